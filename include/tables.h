@@ -1,0 +1,101 @@
+// quorv: the game's layout tables.
+//
+// The keyboard keys, the board cells, the seat rows and the light-bar
+// positions are data read by short loops.  The asset builder draws the hit
+// maps and pictures from the same tables (tools/layoutdump), so that what is
+// seen and what answers the pointer cannot drift apart.
+#ifndef QUORV_TABLES_H
+#define QUORV_TABLES_H
+
+namespace game {
+
+/* ------------------------------------------------------------------ */
+/* Letter keyboard: keys in alphabetical order, A (0) .. Z (25)        */
+/* ------------------------------------------------------------------ */
+
+struct Key {
+    char letter;
+    int row;                  // keyboard row 1..3
+    int flag;                 // number of its used flag r[flag] (1..12, 14..27)
+    int hidd;                 // number of its key colour (17..42)
+    int seed_x, seed_y;       // a point inside its region of the hit map
+    int x1, y1, x2, y2;       // blank rectangle on the back buffer, corners inclusive
+    int hover, hover_x, hover_y;  // lit picture and its place
+    int tile;                 // face-up board tile (24..49)
+    int pop_x;                // x of the first pop frame
+    int draw;                 // the computer's draw value that names it (1..26)
+};
+
+extern const Key keys[26];
+
+// Pop animation: frame k = 1..8 shows pop_frame[k] at (pop_x + pop_dx[k], pop_y[row][k]).
+extern const int pop_frame[9];     /* [1..8] */
+extern const int pop_dx[9];        /* [1..8] */
+extern const int pop_y[4][9];      /* [1..3][1..8] */
+
+// The computer's draw map: the key (0..25) that draw value 1..26 names, or -1.
+int key_of_draw(int value);
+
+// The key whose used flag is numbered flag, or -1.
+int key_of_flag(int flag);
+
+// Keyboard pictures.
+constexpr int KEYBOARD_PIC = 53, KEYBOARD_MAP = 2, KEYBOARD_X = 25, KEYBOARD_Y = 332;
+constexpr int MENU_BUTTON = 212, MENU_BUTTON_LIT = 213, MENU_BUTTON_X = 549, MENU_BUTTON_Y = 391;
+constexpr int MENU_MAP = 208, MENU_MAP_X = 562, MENU_MAP_Y = 405;
+
+/* ------------------------------------------------------------------ */
+/* Puzzle board: 33 cells, c[1..12], c[14..34]                         */
+/* ------------------------------------------------------------------ */
+
+// Cell j (0..32, board order) is c[cell_number(j)].
+constexpr int cell_number(int j) { return j < 12 ? j + 1 : j + 2; }
+// Sample point of cell j in the puzzle text of bmp.
+constexpr int cell_sample_x(int j) { return 9 + 8 * j; }
+constexpr int cell_sample_y(int) { return 7; }
+// Tile position of cell j on the screen.
+constexpr int cell_tile_x(int j) { return 155 + 32 * (j % 11); }
+constexpr int cell_tile_y(int j) { return 180 + 37 * (j / 11); }
+
+constexpr int BOARD_X = 155, BOARD_Y = 180, BOARD_W = 351, BOARD_H = 101;
+
+/* ------------------------------------------------------------------ */
+/* Seats 1..6                                                          */
+/* ------------------------------------------------------------------ */
+
+struct Seat {
+    int panel, current;       // panel pictures, normal and current
+    int panel_y;              // panels at (26, panel_y)
+    int arrow_y;              // turn arrow at (134, arrow_y)
+    int marker_y;             // computer marker at (6, marker_y)
+    int turn_clip, keep_clip; // announcer clips
+    int bank_y1, bank_y2, bank_ty;  // bank box rows and text origin y (x 26..128, text x 30)
+};
+
+extern const Seat seats[7];        /* [1..6] */
+
+// The computer-marker sample point of seat w (1..6).
+constexpr int marker_point_x() { return 9; }
+constexpr int marker_point_y(int w) { return 33 + 50 * (w - 1); }
+
+/* ------------------------------------------------------------------ */
+/* Light bar: 21 positions                                             */
+/* ------------------------------------------------------------------ */
+
+enum Flag { NONE = 0, REVE, ENDTURN, DOUD, GRBO, BOUNC, BAN, BONC };
+enum Value { FIXED = 0, THE_POT, UNCHANGED };
+
+struct Position {
+    int picture;              // lit picture (3..23), drawn at (picture_x, 21)
+    int picture_x;
+    int arrow_x;              // arrow 148 at (arrow_x, 129)
+    int value_kind;           // FIXED, THE_POT (position 3), UNCHANGED (position 18)
+    int value;
+    int flag;
+};
+
+extern const Position positions[22];   /* [1..21] */
+
+}  // namespace game
+
+#endif

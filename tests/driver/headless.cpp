@@ -1,0 +1,312 @@
+#include "headless.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "assets.h"
+#include "quorv.h"
+
+#ifndef QUORV_BUILD_DIR
+#error "QUORV_BUILD_DIR names the build directory that holds the built assets"
+#endif
+
+namespace drv {
+
+namespace {
+
+// The library, once per test program, with a memory bitmap for a screen.
+void ensure_library()
+{
+    static bool ready = false;
+    if (ready) return;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "headless driver: cannot start Allegro\n");
+        std::abort();
+    }
+    set_color_depth(8);
+    set_color_conversion(COLORCONV_NONE);
+    screen = create_bitmap(640, 480);
+    clear_bitmap(screen);
+    ready = true;
+}
+
+void destroy(BITMAP *&b)
+{
+    if (b) destroy_bitmap(b);
+    b = nullptr;
+}
+
+}  // namespace
+
+Driver::Driver()
+{
+    ensure_library();
+    reset_game();
+    clear_bitmap(screen);
+    game::install_backend(this);
+}
+
+Driver::~Driver() { game::install_backend(nullptr); }
+
+std::string Driver::built_dat() { return std::string(QUORV_BUILD_DIR) + "/quorv.dat"; }
+std::string Driver::built_state() { return std::string(QUORV_BUILD_DIR) + "/quorvelin.bmp"; }
+
+void Driver::load_game()
+{
+    using namespace game;
+    datafile = load_assets(built_dat());
+    if (!datafile) throw std::runtime_error("headless driver: cannot load " + built_dat());
+    buffer = create_bitmap(640, 480);
+    bmp = create_bitmap(640, 480);
+    bmpyyy = create_bitmap(640, 480);
+    bmpyyyy = create_bitmap(640, 480);
+    soup2 = create_bitmap(43, 32);
+    clear_bitmap(buffer);
+    clear_bitmap(bmp);
+    set_palette(static_cast<RGB *>(datafile[0].dat));
+    nohiddd();
+}
+
+/* Script ------------------------------------------------------------- */
+
+Driver &Driver::after(long ms, Action act, std::string label)
+{
+    script_.push_back({Step::AFTER, ms, nullptr, std::move(act), std::move(label)});
+    idle_since_ = -1;
+    return *this;
+}
+
+Driver &Driver::on_present(Action act, std::string label)
+{
+    script_.push_back({Step::PRESENT, 0, nullptr, std::move(act), std::move(label)});
+    idle_since_ = -1;
+    return *this;
+}
+
+Driver &Driver::when(std::function<bool()> cond, Action act, std::string label)
+{
+    script_.push_back({Step::WHEN, 0, std::move(cond), std::move(act), std::move(label)});
+    idle_since_ = -1;
+    return *this;
+}
+
+Driver &Driver::move(int x, int y, long after_ms)
+{
+    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; },
+                 "move to " + std::to_string(x) + "," + std::to_string(y));
+}
+
+Driver &Driver::press(int x, int y, long after_ms)
+{
+    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+                 "press at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+Driver &Driver::release(long after_ms)
+{
+    return after(after_ms, [](Input &in) { in.buttons = 0; }, "release");
+}
+
+Driver &Driver::click_on_present(int x, int y, long hold_ms)
+{
+    on_present([x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+               "click at " + std::to_string(x) + "," + std::to_string(y));
+    return release(hold_ms);
+}
+
+Driver &Driver::click_after(long ms, int x, int y, long hold_ms)
+{
+    press(x, y, ms);
+    return release(hold_ms);
+}
+
+Driver &Driver::key_down_after(long ms, int scancode)
+{
+    return after(ms, [scancode](Input &in) { in.keys.insert(scancode); },
+                 "key down " + std::to_string(scancode));
+}
+
+Driver &Driver::key_up_after(long ms, int scancode)
+{
+    return after(ms, [scancode](Input &in) { in.keys.erase(scancode); },
+                 "key up " + std::to_string(scancode));
+}
+
+void Driver::run_due_steps(bool at_present)
+{
+    bool fired = true;
+    while (fired && !script_.empty()) {
+        fired = false;
+        Step &s = script_.front();
+        switch (s.kind) {
+        case Step::AFTER: fired = now >= step_base_ + s.ms; break;
+        case Step::PRESENT: fired = at_present && presents > presents_at_base_; break;
+        case Step::WHEN: fired = s.cond(); break;
+        }
+        if (fired) {
+            Action act = std::move(s.act);
+            last_fired_ = s.label.empty() ? "(unnamed step)" : s.label;
+            script_.pop_front();
+            act(in);
+            step_base_ = now;
+            presents_at_base_ = presents;
+            at_present = false;   // one present fires at most one present step
+        }
+    }
+    if (script_.empty() && idle_since_ < 0) idle_since_ = now;
+}
+
+void Driver::check_limits()
+{
+    if (script_.empty() && idle_since_ >= 0 && now - idle_since_ > idle_limit_ms) {
+        throw ScriptEnded("headless driver: the script ran out at t=" + std::to_string(idle_since_) +
+                          " ms (last step: " + last_fired_ + ") and the game was still running at t=" +
+                          std::to_string(now) + " ms after " + std::to_string(presents) + " presents");
+    }
+    if (polls_without_time_ > 2000000) {
+        throw ScriptEnded("headless driver: the game polled 2000000 times without any wait (busy loop) at t=" +
+                          std::to_string(now) + " ms");
+    }
+}
+
+void Driver::advance(long ms)
+{
+    // Steps due part-way through a long wait fire at their own time, so that
+    // input changes land where they would in real time.
+    long end = now + ms;
+    while (!script_.empty() && script_.front().kind == Step::AFTER && step_base_ + script_.front().ms < end) {
+        now = std::max(now, step_base_ + script_.front().ms);
+        run_due_steps(false);
+    }
+    now = end;
+    polls_without_time_ = 0;
+    run_due_steps(false);
+    check_limits();
+}
+
+/* Backend -------------------------------------------------------------- */
+
+void Driver::wait(int ms)
+{
+    if (on_wait_hook) on_wait_hook(ms);
+    waits.push_back(ms);
+    advance(ms);
+}
+
+void Driver::yield()
+{
+    yielded_ms += 8;
+    advance(8);
+}
+
+void Driver::present(BITMAP *canvas)
+{
+    blit(canvas, screen, 0, 0, 0, 0, 640, 480);
+    presents++;
+    if (on_present_hook) on_present_hook();
+    run_due_steps(true);
+    check_limits();
+}
+
+bool Driver::open_fullscreen()
+{
+    fullscreen_requests++;
+    return fullscreen_works;
+}
+
+int Driver::mouse_buttons()
+{
+    polls++;
+    polls_without_time_++;
+    run_due_steps(false);
+    check_limits();
+    return in.buttons;
+}
+
+bool Driver::key_down(int scancode)
+{
+    polls_without_time_++;
+    return in.keys.count(scancode) != 0;
+}
+
+void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
+{
+    sounds.push_back({now, asset, vol, pan, freq, loop, false});
+}
+
+void Driver::sound_stop(int asset) { sounds.push_back({now, asset, 0, 0, 0, 0, true}); }
+
+void Driver::fade_in_to(const RGB *palette, int)
+{
+    set_palette(palette);
+    fade_ins++;
+}
+
+void Driver::fade_out_from(int)
+{
+    set_palette(black_palette);
+    fade_outs++;
+}
+
+std::vector<SoundEvent> Driver::played(int asset) const
+{
+    std::vector<SoundEvent> out;
+    for (const SoundEvent &s : sounds)
+        if (!s.stop && (asset < 0 || s.asset == asset)) out.push_back(s);
+    return out;
+}
+
+long Driver::total_wait() const
+{
+    long sum = 0;
+    for (int w : waits) sum += w;
+    return sum;
+}
+
+/* Helpers ---------------------------------------------------------------- */
+
+void reset_game()
+{
+    using namespace game;
+    if (datafile) unload_datafile(datafile);
+    datafile = nullptr;
+    destroy(buffer);
+    destroy(bmp);
+    destroy(bmpyyy);
+    destroy(bmpyyyy);
+    destroy(bmp777);
+    destroy(bmp7777);
+    destroy(soup);
+    destroy(soup2);
+    destroy(bmp842);
+    reset_to_start();
+}
+
+GameDir::GameDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorv-test-XXXXXX").string();
+    const char *made = mkdtemp(pattern.data());
+    if (!made) throw std::runtime_error("cannot make a test directory");
+    dir = made;
+    std::filesystem::create_symlink(Driver::built_dat(), dir + "/quorv.dat");
+    std::filesystem::copy_file(Driver::built_state(), state());
+}
+
+GameDir::~GameDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(dir, ignored);
+}
+
+int px(BITMAP *b, int x, int y)
+{
+    if (!b || x < 0 || y < 0 || x >= b->w || y >= b->h) return -1;
+    return getpixel(b, x, y);
+}
+
+}  // namespace drv

@@ -1,0 +1,173 @@
+// The headless test driver: runs the real game routines on memory bitmaps
+// (Allegro's SYSTEM_NONE) with a virtual clock, a script of mouse and key
+// states, and a record of what a player would have seen and heard.
+//
+//   Driver drv;                       // installs itself as the game's backend
+//   drv.load_game();                  // asset file, bitmaps, key colours
+//   drv.click_on_present(300, 415);   // script: press there at the next present
+//   game::demoo();
+//   EXPECT_EQ(drv.pages.size(), 1u);
+//
+// A wait advances the virtual clock and returns at once.  Script steps fire in
+// order, each when its trigger is met (a time after the previous step, the
+// next present, or a condition).  A run that keeps waiting after its script
+// has run out fails with a clear message instead of hanging.
+#ifndef QUORV_TESTS_HEADLESS_H
+#define QUORV_TESTS_HEADLESS_H
+
+#include <allegro.h>
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace drv {
+
+// Thrown out of the game when a scripted run goes on after its script.
+struct ScriptEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Input {
+    int x = 600, y = 10;      // away from every button
+    int buttons = 0;
+    std::set<int> keys;
+};
+
+struct SoundEvent {
+    long t;                   // virtual ms
+    int asset, vol, pan, freq, loop;
+    bool stop;                // a stop_sample rather than a play
+};
+
+class Driver : public game::Backend {
+public:
+    Driver();
+    ~Driver() override;
+
+    // The game's start-up without its screens: the asset file, the four
+    // 640x480 bitmaps, the palette and the key colours.
+    void load_game();
+    // Paths of the built files beside the test program.
+    static std::string built_dat();
+    static std::string built_state();
+
+    /* Script ------------------------------------------------------- */
+    using Action = std::function<void(Input &)>;
+    // Fire act ms after the previous step fired (or after the start).
+    Driver &after(long ms, Action act, std::string label = "");
+    // Fire act at the next present after the previous step fired.
+    Driver &on_present(Action act, std::string label = "");
+    // Fire act as soon as cond holds (checked at every wait, yield, present and poll).
+    Driver &when(std::function<bool()> cond, Action act, std::string label = "");
+
+    // Common steps.
+    Driver &move(int x, int y, long after_ms = 0);
+    Driver &press(int x, int y, long after_ms = 0);   // move there with the button down
+    Driver &release(long after_ms = 0);
+    // At the next present: move to (x, y), press, and release hold_ms later.
+    Driver &click_on_present(int x, int y, long hold_ms = 60);
+    Driver &click_after(long ms, int x, int y, long hold_ms = 60);
+    Driver &key_down_after(long ms, int scancode);
+    Driver &key_up_after(long ms, int scancode);
+    Driver &escape_after(long ms) { return key_down_after(ms, KEY_ESC); }
+
+    // How long a run may go on, in virtual ms, after its script has run out.
+    long idle_limit_ms = 120000;
+
+    /* Record --------------------------------------------------------- */
+    long now = 0;                       // the virtual clock, ms
+    Input in;                           // the input the game sees now
+    std::vector<int> waits;             // every wait of the game's own, in order
+    long yielded_ms = 0;                // time spent in poll-pass rests
+    int presents = 0;
+    std::vector<SoundEvent> sounds;
+    std::vector<std::string> pages;     // web pages asked for
+    int fade_ins = 0, fade_outs = 0;
+    int shutdowns = 0;
+    int fullscreen_requests = 0;
+    bool fullscreen_works = true;       // what a switch to full screen answers
+    BITMAP *pointer_on = nullptr;       // where the pointer is shown (nullptr hidden)
+    BITMAP *pointer_sprite = nullptr;
+    int mouse_installs = 0;
+    long polls = 0;
+
+    // Called at every wait (before the clock moves) and every present.
+    std::function<void(int ms)> on_wait_hook;
+    std::function<void()> on_present_hook;
+
+    // Samples played (not stopped), optionally only those of one asset.
+    std::vector<SoundEvent> played(int asset = -1) const;
+    int count_played(int asset) const { return static_cast<int>(played(asset).size()); }
+    long total_wait() const;
+
+    /* Backend -------------------------------------------------------- */
+    bool init_library() override { return true; }
+    bool open_window() override { return true; }
+    bool open_fullscreen() override;
+    void install_sound_device() override {}
+    void install_pointer_device() override { mouse_installs++; }
+    void set_pointer_sprite(BITMAP *sprite) override { pointer_sprite = sprite; }
+    void shutdown_library() override { shutdowns++; }
+    void wait(int ms) override;
+    void yield() override;
+    void present(BITMAP *canvas) override;
+    void pointer_show(BITMAP *where) override { pointer_on = where; }
+    void pointer_scare() override {}
+    void pointer_unscare() override {}
+    void pointer_move(int x, int y) override { in.x = x; in.y = y; }
+    int mouse_buttons() override;
+    int mouse_xpos() override { return in.x; }
+    int mouse_ypos() override { return in.y; }
+    bool key_down(int scancode) override;
+    void sound_play(int asset, int vol, int pan, int freq, int loop) override;
+    void sound_stop(int asset) override;
+    void fade_in_to(const RGB *palette, int speed) override;
+    void fade_out_from(int speed) override;
+    void open_web_page(const std::string &url) override { pages.push_back(url); }
+
+private:
+    struct Step {
+        enum Kind { AFTER, PRESENT, WHEN } kind;
+        long ms;
+        std::function<bool()> cond;
+        Action act;
+        std::string label;
+    };
+    std::deque<Step> script_;
+    long step_base_ = 0;        // when the previous step fired
+    int presents_at_base_ = 0;
+    long idle_since_ = -1;      // when the script ran out
+    long polls_without_time_ = 0;
+    std::string last_fired_ = "(none)";
+
+    void advance(long ms);
+    void run_due_steps(bool at_present);
+    void check_limits();
+};
+
+// Everything the game holds back to its values at program start, and the
+// bitmaps and asset file of an earlier test released.
+void reset_game();
+
+// A fresh directory with the built asset file and a copy of the initial state
+// file, as if the game were installed there; removed again at the end.
+struct GameDir {
+    GameDir();
+    ~GameDir();
+    std::string dir;
+    std::string exe() const { return dir + "/quorv"; }
+    std::string state() const { return dir + "/quorvelin.bmp"; }
+};
+
+// Pixel of a bitmap, or -1 outside it.
+int px(BITMAP *b, int x, int y);
+
+}  // namespace drv
+
+#endif

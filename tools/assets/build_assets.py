@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Builds the game's asset data file "quorv.dat", the initial state bitmap
+"quorvelin.bmp" and the window icon, all from code.
+
+    build_assets.py --layout layout.json --out DIR --password PW --dat DAT
+
+Each art module fills its own objects through an Assets registry; the
+registry checks that every object 0..220 is there with the right kind, writes
+the pictures, fonts and sounds as files, and packs them with Allegro's `dat`
+tool under the packfile password, in index order.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import wave
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import palette as P  # noqa: E402
+
+COUNT = 221
+SAMPLE_RATE = 22050
+
+
+def kind_of(n):
+    """What object n must be: 'P' palette, 'F' font, 'S' sample, 'B' bitmap."""
+    if n == 0:
+        return "P"
+    if n in (51, 52):
+        return "F"
+    if 71 <= n <= 87 or 154 <= n <= 157 or n in (173, 177, 179, 180, 219):
+        return "S"
+    return "B"
+
+
+class Assets:
+    def __init__(self, layout, out, tools):
+        self.layout = layout
+        self.out = out
+        self.tools = tools          # external programs: espeak-ng, sox
+        self.objects = {}
+        self.owner = {}
+
+    def _put(self, n, kind, value, who):
+        if kind_of(n) != kind:
+            raise SystemExit(f"asset builder: object {n} must be {kind_of(n)}, {who} made {kind}")
+        if n in self.objects:
+            raise SystemExit(f"asset builder: object {n} made twice ({self.owner[n]} and {who})")
+        self.objects[n] = (kind, value)
+        self.owner[n] = who
+
+    def bitmap(self, n, img, who="?"):
+        if img.mode != "P":
+            raise SystemExit(f"asset builder: object {n} is not an 8-bit picture")
+        if img.width > 640 or img.height > 480:
+            raise SystemExit(f"asset builder: object {n} is larger than the screen")
+        self._put(n, "B", img, who)
+
+    def sample(self, n, wave_data, who="?", rate=SAMPLE_RATE):
+        """wave_data: float samples in -1..1 (mono)."""
+        self._put(n, "S", (rate, np.asarray(wave_data, dtype=np.float64)), who)
+
+    def font(self, n, grid, who="?"):
+        self._put(n, "F", grid, who)
+
+    def get(self, n):
+        return self.objects[n][1]
+
+
+def write_wav(path, rate, data):
+    data = np.clip(data, -1.0, 1.0)
+    pcm = (data * 32000).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(pcm.tobytes())
+
+
+def save_p(img, path):
+    img = img.copy()
+    img.putpalette(P.flat_palette())
+    img.save(path)
+
+
+def write_sources(assets, src):
+    os.makedirs(src, exist_ok=True)
+    files = []
+    pal = P.indexed(np.zeros((8, 8), dtype=np.uint8))
+    path = os.path.join(src, "o000.bmp")
+    save_p(pal, path)
+    files.append(("PAL", path))
+    for n in range(1, COUNT):
+        kind, value = assets.objects[n]
+        if kind == "B":
+            path = os.path.join(src, f"o{n:03d}.bmp")
+            save_p(value, path)
+            files.append(("BMP", path))
+        elif kind == "F":
+            path = os.path.join(src, f"o{n:03d}.bmp")
+            save_p(value, path)
+            files.append(("FONT", path))
+        else:
+            path = os.path.join(src, f"o{n:03d}.wav")
+            rate, data = value
+            write_wav(path, rate, data)
+            files.append(("SAMP", path))
+    return files
+
+
+def pack(files, dat_tool, password, target):
+    """Add the files to a new datafile in order, one dat call per run of a type."""
+    tmp = target + ".part"
+    if os.path.exists(tmp):
+        os.remove(tmp)
+    runs = []
+    for kind, path in files:
+        if runs and runs[-1][0] == kind:
+            runs[-1][1].append(path)
+        else:
+            runs.append((kind, [path]))
+    env = dict(os.environ)
+    env["TMPDIR"] = env["TEMP"] = env["TMP"] = os.path.dirname(os.path.abspath(target))
+    for kind, paths in runs:
+        cmd = [dat_tool, "-a", "-n0", "-s1", "-c1", "-t", kind]
+        if kind == "BMP":
+            cmd += ["-bpp", "8"]
+        cmd += ["-007", password, tmp] + paths
+        r = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if r.returncode != 0:
+            raise SystemExit("asset builder: dat failed:\n" + r.stdout)
+    os.replace(tmp, target)
+
+
+def write_state(out):
+    """The initial rotation store: background everywhere, marker at slot 1."""
+    data = np.full((32, 42), 18, dtype=np.uint8)
+    # a small picture in the corner rows the game never reads
+    for x in range(2, 40):
+        data[28, x] = 60 + (x % 8)
+    data[1, 1] = P.KEY[3]
+    save_p(P.indexed(data), os.path.join(out, "quorvelin.bmp"))
+
+
+def write_icon(img, path):
+    """The window icon as a C array of XPM lines."""
+    img = img.convert("RGBA").resize((32, 32), Image.LANCZOS)
+    px = np.asarray(img)
+    codes = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&*+,-./:;<=>@[]^_{|}~"
+    q = img.convert("RGB").quantize(colors=len(codes) - 1, dither=Image.Dither.NONE)
+    qpal = q.getpalette()
+    qidx = np.asarray(q)
+    used = sorted(set(qidx.flatten().tolist()))
+    lines = []
+    colours = ['" \tc None"']
+    code_of = {}
+    for num, u in enumerate(used):
+        code_of[u] = codes[num]
+        r, g, b = qpal[u * 3:u * 3 + 3]
+        colours.append(f'"{codes[num]}\tc #{r:02X}{g:02X}{b:02X}"')
+    for y in range(32):
+        row = "".join(" " if px[y, x, 3] < 128 else code_of[qidx[y, x]] for x in range(32))
+        lines.append(f'"{row}"')
+    body = ",\n".join([f'"32 32 {len(colours)} 1"'] + colours + lines)
+    with open(path, "w") as f:
+        f.write("/* The window icon of quorv, made by the asset builder. */\n")
+        f.write("const char *quorv_icon_xpm[] = {\n" + body + ",\n0};\n")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--layout", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--password", required=True)
+    ap.add_argument("--dat", default="dat")
+    ap.add_argument("--espeak", default="espeak-ng")
+    ap.add_argument("--sox", default="sox")
+    ap.add_argument("--icon", required=True, help="where the icon's C source goes")
+    args = ap.parse_args()
+
+    with open(args.layout) as f:
+        layout = json.load(f)
+    os.makedirs(args.out, exist_ok=True)
+    work = os.path.join(args.out, "asset-src")
+    assets = Assets(layout, work, {"espeak": args.espeak, "sox": args.sox})
+
+    import art_common
+    import art_screens
+    import art_board
+    import art_turn
+    import art_features
+    import sounds
+
+    for module in (art_common, art_screens, art_board, art_turn, art_features, sounds):
+        module.build(assets)
+
+    missing = [n for n in range(1, COUNT) if n not in assets.objects]
+    if missing:
+        raise SystemExit(f"asset builder: objects not made: {missing}")
+
+    files = write_sources(assets, work)
+    pack(files, args.dat, args.password, os.path.join(args.out, "quorv.dat"))
+    write_state(args.out)
+    write_icon(art_common.icon_picture(assets), args.icon)
+
+
+if __name__ == "__main__":
+    main()
