@@ -89,12 +89,6 @@ def panel(img, box, top, bottom, edge=(255, 230, 140), edge_width=3, radius=10, 
     d.rounded_rectangle(box, radius=radius, fill=edge)
     vgrad(img, (x0 + edge_width, y0 + edge_width, x1 - edge_width, y1 - edge_width), top, bottom,
           radius=max(0, radius - edge_width))
-    # a soft highlight across the upper half
-    hl = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    hd = ImageDraw.Draw(hl)
-    hd.rounded_rectangle([x0 + edge_width + 2, y0 + edge_width + 2, x1 - edge_width - 2,
-                          y0 + (y1 - y0) * 0.45], radius=max(0, radius - edge_width - 2), fill=(255, 255, 255, 40))
-    img.alpha_composite(hl)
 
 
 def text(img, xy, s, size, fill=(255, 255, 255), face="bold", anchor="mm", shadow=(0, 0, 0),
