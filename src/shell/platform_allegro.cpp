@@ -1,4 +1,5 @@
 // The Allegro backend: a real window, the sound card, mouse and keyboard.
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -47,9 +48,20 @@ public:
 
     void install_sound_device() override
     {
-        // Without a sound card Allegro picks its "no sound" driver: play on silently.
-        if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
-            install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+        // Without a sound card Allegro picks its "no sound" driver and the game
+        // plays on silently.  The sound libraries' own complaints about the
+        // missing device are kept off the terminal.
+        fflush(stderr);
+        int saved = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+        fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, 2);
+            close(saved);
+        }
+        if (null >= 0) close(null);
     }
 
     void install_pointer_device() override { install_mouse(); }

@@ -1,0 +1,99 @@
+# Shared steps of the real-window smoke tests: a private X server (Xvfb), the
+# game installed in a temporary directory, clicks and keys by xdotool, and
+# screenshots.  Sourced by the scripts beside it, which are called as
+#   script.sh PATH-TO-QUORV OUTPUT-DIR
+set -euo pipefail
+
+QUORV_BIN=$(readlink -f "$1")
+SMOKE_OUT=${2:-smoke-out}
+mkdir -p "$SMOKE_OUT"
+SMOKE_OUT=$(readlink -f "$SMOKE_OUT")
+GAME_DIR=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+
+smoke_cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$GAME_DIR"
+}
+trap smoke_cleanup EXIT
+
+fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
+
+# A private X server on the first free display number.
+start_x() {
+    local n
+    for n in $(seq 70 140); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+            XVFB_PID=$!
+            export DISPLAY=":$n"
+            local i
+            for i in $(seq 1 100); do
+                xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+                sleep 0.05
+            done
+            fail "Xvfb did not start on :$n"
+        fi
+    done
+    fail "no free X display number"
+}
+
+# The game as installed: the program with its asset and state files beside it.
+install_game() {
+    cp "$QUORV_BIN" "$GAME_DIR/quorv"
+    cp "$(dirname "$QUORV_BIN")/quorv.dat" "$GAME_DIR/"
+    cp "$(dirname "$QUORV_BIN")/quorvelin.bmp" "$GAME_DIR/"
+}
+
+start_game() {
+    (cd "$GAME_DIR" && exec ./quorv) >"$SMOKE_OUT/game.log" 2>&1 &
+    GAME_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        xdotool search --name '^quorv$' >/dev/null 2>&1 && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$SMOKE_OUT/game.log")"
+        sleep 0.1
+    done
+    fail "no game window"
+}
+
+# Wait up to $1 seconds for the game to end; prints its exit status.
+wait_game_exit() {
+    local limit=$1 i
+    for i in $(seq 1 $((limit * 10))); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            local status=0
+            wait "$GAME_PID" || status=$?
+            GAME_PID=""
+            echo "$status"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "timeout"
+}
+
+# Window-relative positions: without a window manager the window is at (0, 0).
+move_to() { xdotool mousemove "$1" "$2"; }
+click_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.15
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+}
+hold_key() { xdotool keydown "$1"; sleep "${2:-0.5}"; xdotool keyup "$1"; }
+
+# A screenshot of the 640x480 game area.
+shot() {
+    import -window root -crop 640x480+0+0 +repage "$SMOKE_OUT/$1.png"
+    echo "$SMOKE_OUT/$1.png"
+}
+
+# The colour of one pixel of a screenshot, as "srgb(r,g,b)".
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# How many distinct colours a screenshot has (a blank screen has one).
+colours() { convert "$1" -format "%k" info:; }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The real program in a real window: it starts, shows its first screen, ends
+# with status 0 on Escape, and without its asset file ends with a message.
+source "$(dirname "$0")/lib.bash"
+
+start_x
+install_game
+start_game
+sleep 2.5
+first=$(shot first-screen)
+[ "$(colours "$first")" -gt 50 ] || fail "the first screen looks blank ($first)"
+hold_key Escape 1.5
+status=$(wait_game_exit 10)
+[ "$status" = "0" ] || fail "Escape: exit status $status, expected 0"
+
+rm "$GAME_DIR/quorv.dat"
+start_status=0
+(cd "$GAME_DIR" && ./quorv) >"$SMOKE_OUT/missing.log" 2>&1 || start_status=$?
+[ "$start_status" != "0" ] || fail "without quorv.dat the game exited with status 0"
+grep -q "quorv.dat" "$SMOKE_OUT/missing.log" || fail "no message naming quorv.dat: $(cat "$SMOKE_OUT/missing.log")"
+[ "$(wc -l < "$SMOKE_OUT/missing.log")" -le 3 ] || fail "more than a short message: $(cat "$SMOKE_OUT/missing.log")"
+echo "smoke start_and_escape: ok"
