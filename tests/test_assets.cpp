@@ -1,5 +1,10 @@
-// The built asset file: password, kinds, and the content the game relies on.
+// The built asset file: its password, the kind of every object, what the game
+// relies on in the content, picture sizes, and every hit map read where its
+// screen draws it.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "assets.h"
 #include "headless.h"
@@ -7,6 +12,32 @@
 #include "tables.h"
 
 using namespace game;
+
+namespace {
+
+struct AssetsTest : ::testing::Test {
+    drv::Driver drv;
+    void SetUp() override { drv.load_game(); }
+};
+
+int w_of(int n) { return pic(n)->w; }
+int h_of(int n) { return pic(n)->h; }
+
+// Key colour numbers (1..44) present in a picture.
+std::set<int> key_colours_in(int n)
+{
+    std::set<int> found;
+    BITMAP *b = pic(n);
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            int c = getpixel(b, x, y);
+            for (int k = 1; k <= 44; k++)
+                if (hidd[k] == c) found.insert(k);
+        }
+    return found;
+}
+
+}  // namespace
 
 TEST(Assets, LoadsWithThePasswordOnly)
 {
@@ -17,7 +48,190 @@ TEST(Assets, LoadsWithThePasswordOnly)
     EXPECT_EQ(load_datafile(drv::Driver::built_dat().c_str()), nullptr);
     DATAFILE *dat = load_assets(drv::Driver::built_dat());
     ASSERT_NE(dat, nullptr);
-    EXPECT_TRUE(assets_look_right(dat));
     unload_datafile(dat);
     packfile_password(nullptr);
+}
+
+TEST_F(AssetsTest, EveryObjectHasItsKind)
+{
+    const int type_of[] = {DAT_PALETTE, DAT_FONT, DAT_SAMPLE, DAT_BITMAP};
+    const char kinds[] = "PFSB";
+    int count = 0;
+    while (datafile[count].type != DAT_END) count++;
+    EXPECT_GE(count, ASSET_COUNT);
+    for (int n = 0; n < ASSET_COUNT; n++) {
+        int expected = type_of[std::string(kinds).find(asset_kind(n))];
+        EXPECT_EQ(datafile[n].type, expected) << "object " << n;
+        if (datafile[n].type == DAT_BITMAP) EXPECT_EQ(bitmap_color_depth(pic(n)), 8) << "object " << n;
+    }
+    // spot checks of the kind table itself
+    EXPECT_EQ(asset_kind(74), 'S');
+    EXPECT_EQ(asset_kind(182), 'B');
+    EXPECT_EQ(asset_kind(219), 'S');
+    EXPECT_EQ(asset_kind(220), 'B');
+}
+
+TEST_F(AssetsTest, PuzzleFontDrawsEachLetterInItsKeyColour)
+{
+    clear_bitmap(bmp);
+    textout_ex(bmp, fnt(51), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 5, 5, -1, -1);
+    for (int letter = 0; letter < 26; letter++)
+        EXPECT_EQ(getpixel(bmp, 9 + 8 * letter, 7), hidd[17 + letter]) << char('A' + letter);
+    clear_bitmap(bmp);
+    textout_ex(bmp, fnt(51), "           ", 5, 5, -1, -1);
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 100; x++) ASSERT_EQ(getpixel(bmp, x, y), 0) << "a space drew at " << x << "," << y;
+    EXPECT_EQ(text_length(fnt(51), "AB"), 16);
+}
+
+TEST_F(AssetsTest, ComputerMarkerCarriesTheStopColourAtItsSamplePoint)
+{
+    EXPECT_EQ(getpixel(pic(106), 3, 17), hidd[1]);
+    // The game screen never shows hidd1 where a seat's marker point is read.
+    for (int seat = 1; seat <= 6; seat++)
+        EXPECT_NE(getpixel(pic(1), 9, 33 + 50 * (seat - 1)), hidd[1]) << "seat " << seat;
+}
+
+TEST_F(AssetsTest, PicturesThatReplaceEachOtherHaveOneSize)
+{
+    const std::vector<std::vector<int>> groups = {
+        {214, 215}, {216, 217}, {184, 185}, {186, 187}, {67, 100, 189, 68}, {212, 213},
+        {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+        {142, 143, 144, 145, 146}, {92, 93, 94, 95, 96, 104, 105}, {88, 89, 90}, {161, 162, 163, 164},
+        {196, 197, 198, 199, 200, 201, 202}, {167, 168, 169, 170, 171, 172},
+    };
+    for (const auto &g : groups)
+        for (int n : g) {
+            EXPECT_EQ(w_of(n), w_of(g[0])) << "object " << n << " beside " << g[0];
+            EXPECT_EQ(h_of(n), h_of(g[0])) << "object " << n << " beside " << g[0];
+        }
+    std::vector<int> tiles;
+    for (int n = 24; n <= 50; n++) tiles.push_back(n);
+    for (int n = 55; n <= 66; n++) EXPECT_EQ(w_of(n) * 1000 + h_of(n), w_of(55) * 1000 + h_of(55)) << n;
+    for (int n : tiles) EXPECT_EQ(w_of(n) * 1000 + h_of(n), w_of(24) * 1000 + h_of(24)) << n;
+}
+
+TEST_F(AssetsTest, PicturesFitWhereTheyAreDrawn)
+{
+    for (int n : {1, 70, 159, 211}) {
+        EXPECT_EQ(w_of(n), 640) << n;
+        EXPECT_EQ(h_of(n), 480) << n;
+    }
+    // The interlude and the win dialog cover exactly the area saved under them.
+    for (int n : {165, 207}) {
+        EXPECT_EQ(w_of(n), 466) << n;
+        EXPECT_EQ(h_of(n), 299) << n;
+    }
+    // Tiles on the 32x37 pitch, inside the 351x101 board snapshot in every row.
+    EXPECT_LE(w_of(24), 32);
+    EXPECT_LE(cell_tile_y(32) + h_of(24), BOARD_Y + BOARD_H);
+    EXPECT_LE(cell_tile_x(32) + w_of(24), BOARD_X + BOARD_W);
+    // Light-bar pictures on their 21-pixel steps, inside the unlit bar.
+    EXPECT_LE(w_of(3), 21);
+    EXPECT_LE(positions[21].picture_x + w_of(23), 164 + w_of(54));
+    EXPECT_LE(21 + h_of(3), 20 + h_of(54));
+
+    // Pictures shown over the board and wiped with the board snapshot.
+    struct Place { int n, x, y; };
+    auto inside = [](const Place &p, int x0, int y0, int w, int h) {
+        return p.x >= x0 && p.y >= y0 && p.x + w_of(p.n) <= x0 + w && p.y + h_of(p.n) <= y0 + h;
+    };
+    for (Place p : std::vector<Place>{{220, 155, 180}, {190, 155, 180}, {191, 155, 180}, {192, 155, 180},
+                                      {178, 155, 180}, {181, 155, 180}, {152, 296, 195}})
+        EXPECT_TRUE(inside(p, BOARD_X, BOARD_Y, BOARD_W, BOARD_H)) << "object " << p.n;
+    for (int j = 0; j < 33; j++)
+        for (int n = 142; n <= 146; n++)
+            EXPECT_TRUE(inside({n, cell_tile_x(j), cell_tile_y(j)}, BOARD_X, BOARD_Y, BOARD_W, BOARD_H))
+                << "sparkle " << n << " at cell " << j;
+    // The keyboard, its solved panel and every pop frame inside the keyboard snapshot.
+    EXPECT_TRUE(inside({53, 25, 332}, 18, 320, 335, 150));
+    EXPECT_TRUE(inside({151, 25, 332}, 18, 320, 335, 150));
+    for (const Key &key : keys)
+        for (int frame = 1; frame <= 8; frame++)
+            EXPECT_TRUE(inside({pop_frame[frame], key.pop_x + pop_dx[frame], pop_y[key.row][frame]}, 18, 320, 335, 150))
+                << key.letter << " frame " << frame;
+    // The bandit scene inside the area it saves.
+    EXPECT_TRUE(inside({175, 265, 18}, 160, 13, 466, 299));
+    EXPECT_TRUE(inside({176, 361, 73}, 160, 13, 466, 299));
+    // Seat pictures in their rows, left of the board.
+    EXPECT_LE(26 + w_of(55), 132);
+    EXPECT_LE(h_of(55), 50);
+    EXPECT_LE(6 + w_of(106), 26);
+    EXPECT_LE(134 + w_of(147), 155);
+}
+
+// Every hit map, drawn where its screen draws it, answers the key colour the
+// screen expects where the visible button is, and holds no other key colour.
+TEST_F(AssetsTest, HitMapsAnswerWhereTheirButtonsAre)
+{
+    struct Probe { int x, y, colour; };
+    struct Row {
+        const char *screen;
+        int map, x, y;
+        std::vector<Probe> probes;
+        std::set<int> colours;
+    };
+    auto centre = [](int n, int x, int y, int colour) { return Probe{x + w_of(n) / 2, y + h_of(n) / 2, colour}; };
+    std::vector<Probe> keyboard;
+    std::set<int> letters;
+    for (const Key &key : keys) {
+        keyboard.push_back({key.seed_x, key.seed_y, key.hidd});
+        letters.insert(key.hidd);
+    }
+    const std::vector<Row> rows = {
+        {"window choice", 188, 66, 333, {centre(214, 66, 333, 2), centre(216, 379, 333, 3), {320, 378, 43}}, {2, 3}},
+        {"mode", 188, 68, 195, {centre(184, 68, 195, 2), centre(186, 381, 195, 3), {322, 240, 43}}, {2, 3}},
+        {"title", 91, 0, 368,
+         {centre(88, 3, 363, 2), centre(89, 219, 363, 3), centre(90, 434, 363, 4), {212, 420, 43}}, {2, 3, 4}},
+        {"seats", 99, 200, 310,
+         {centre(92, 200, 310, 5), centre(93, 248, 310, 6), centre(94, 296, 310, 7), centre(95, 344, 310, 8),
+          centre(96, 392, 310, 9)},
+         {5, 6, 7, 8, 9}},
+        {"computer seats", 101, 170, 310,
+         {centre(104, 170, 310, 10), centre(105, 218, 310, 11), centre(92, 266, 310, 12), centre(93, 314, 310, 13),
+          centre(94, 362, 310, 14), centre(95, 410, 310, 15)},
+         {10, 11, 12, 13, 14, 15}},
+        {"target", 160, 0, 248,
+         {centre(164, 220, 243, 1), centre(161, 220, 353, 2), centre(162, 22, 297, 3), centre(163, 415, 297, 4)},
+         {1, 2, 3, 4}},
+        {"keyboard", 2, 25, 332, keyboard, letters},
+        {"menu button", 208, 562, 405, {centre(212, 549, 391, 2)}, {2}},
+        {"stop button", 68, 535, 206, {centre(67, 535, 206, 1)}, {1}},
+        {"win dialog", 166, 215, 206,
+         {{260, 225, 1}, {237, 245, 1}, {514, 246, 2}, {542, 233, 2}, {504, 259, 2}, {519, 254, 2}, {531, 256, 2}},
+         {1, 2}},
+        {"help topics", 195, 113, 224, {}, {10, 11, 12, 13, 14, 15, 16}},
+    };
+    for (const Row &row : rows) {
+        clear_to_color(buffer, hidd[43]);
+        draw(buffer, row.map, row.x, row.y);
+        for (const Probe &p : row.probes)
+            EXPECT_EQ(getpixel(buffer, p.x, p.y), hidd[p.colour])
+                << row.screen << ": at (" << p.x << ", " << p.y << ") expected key colour " << p.colour;
+        std::set<int> found = key_colours_in(row.map);
+        found.erase(43);
+        EXPECT_EQ(found, row.colours) << row.screen;
+    }
+}
+
+TEST_F(AssetsTest, SamplesAreSoundAndNotSilent)
+{
+    for (int n = 0; n < ASSET_COUNT; n++) {
+        if (asset_kind(n) != 'S') continue;
+        SAMPLE *s = snd(n);
+        EXPECT_GE(s->len, 200u) << "sample " << n;
+        EXPECT_GE(s->freq, 11025) << "sample " << n;
+        // not flat: the waveform moves
+        const unsigned char *d = static_cast<const unsigned char *>(s->data);
+        int step = s->bits == 16 ? 2 : 1;
+        int lo = 255, hi = 0;
+        for (unsigned long i = 0; i < s->len; i += 97) {
+            int v = d[i * step + (step - 1)];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        EXPECT_GT(hi - lo, 20) << "sample " << n << " is silent";
+    }
+    // The announcer: twelve clips, each longer than half a second.
+    for (int n = 76; n <= 87; n++) EXPECT_GT(static_cast<double>(snd(n)->len) / snd(n)->freq, 0.5) << n;
 }
