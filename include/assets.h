@@ -22,6 +22,8 @@ std::string beside_executable(const char *argv0, const char *file);
 // protected with another password or does not hold the game's objects.
 DATAFILE *load_assets(const std::string &path);
 bool assets_look_right(DATAFILE *dat);
+// Every object of the file readable and of a size its kind may have.
+bool asset_file_sound(const std::string &path);
 
 }  // namespace game
 

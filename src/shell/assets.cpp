@@ -73,8 +73,104 @@ bool assets_look_right(DATAFILE *dat)
     return true;
 }
 
+namespace {
+
+// Reads n bytes from a packfile; false when the file ends first.
+bool skip_bytes(PACKFILE *f, long n)
+{
+    char scratch[4096];
+    while (n > 0) {
+        long part = n < static_cast<long>(sizeof scratch) ? n : static_cast<long>(sizeof scratch);
+        if (pack_fread(scratch, part, f) != part) return false;
+        n -= part;
+    }
+    return true;
+}
+
+// The content of one object, checked against what its kind may hold.
+bool object_sound(PACKFILE *c, int type)
+{
+    switch (type) {
+    case DAT_PALETTE:
+        return skip_bytes(c, 256 * 4);
+    case DAT_BITMAP: {
+        int bits = static_cast<short>(pack_mgetw(c));
+        int w = pack_mgetw(c), h = pack_mgetw(c);
+        if (bits != 8 || w < 1 || h < 1 || w > 640 || h > 480) return false;
+        return skip_bytes(c, static_cast<long>(w) * h);
+    }
+    case DAT_SAMPLE: {
+        int bits = static_cast<short>(pack_mgetw(c));
+        int freq = pack_mgetw(c);
+        long len = pack_mgetl(c);
+        int bytes = (bits == 8 || bits == -8) ? 1 : (bits == 16 || bits == -16) ? 2 : 0;
+        if (bytes == 0 || freq < 1000 || len < 1 || len > 8 * 1024 * 1024) return false;
+        return skip_bytes(c, len * bytes * (bits < 0 ? 2 : 1));
+    }
+    case DAT_FONT: {
+        if (pack_mgetw(c) != 0) return false;
+        int ranges = pack_mgetw(c);
+        if (ranges < 1 || ranges > 64) return false;
+        for (int r = 0; r < ranges; r++) {
+            int mono = pack_getc(c);
+            long first = pack_mgetl(c), last = pack_mgetl(c);
+            if ((mono != 0 && mono != 1 && mono != 8) || first < 0 || last < first || last - first > 1024)
+                return false;
+            for (long ch = first; ch <= last; ch++) {
+                int w = pack_mgetw(c), h = pack_mgetw(c);
+                if (w < 0 || h < 0 || w > 64 || h > 64) return false;
+                long size = mono == 1 ? ((w + 7) / 8) * h : static_cast<long>(w) * h;
+                if (!skip_bytes(c, size)) return false;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool asset_file_sound(const std::string &path)
+{
+    // The library's own loader trusts the file; a file cut short or damaged
+    // can crash it.  This walk reads every object header and checks every
+    // size against what the file really holds before the loader sees it.
+    packfile_password(asset_password());
+    PACKFILE *f = pack_fopen(path.c_str(), F_READ_PACKED);
+    if (!f) return false;
+    bool ok = pack_mgetl(f) == DAT_MAGIC;
+    long count = ok ? pack_mgetl(f) : 0;
+    ok = ok && count >= ASSET_COUNT && count < 100000;
+    for (long n = 0; ok && n < count; n++) {
+        long type = pack_mgetl(f);
+        while (ok && type == DAT_PROPERTY) {
+            pack_mgetl(f);   // the property's own type
+            long size = pack_mgetl(f);
+            ok = size >= 0 && size < 65536 && skip_bytes(f, size) && !pack_feof(f);
+            type = pack_mgetl(f);
+        }
+        if (!ok || pack_feof(f)) {
+            ok = false;
+            break;
+        }
+        PACKFILE *c = pack_fopen_chunk(f, FALSE);
+        if (!c) {
+            ok = false;
+            break;
+        }
+        ok = object_sound(c, static_cast<int>(type)) && !pack_ferror(c);
+        f = pack_fclose_chunk(c);
+        if (!f) return false;
+    }
+    pack_fclose(f);
+    return ok;
+}
+
 DATAFILE *load_assets(const std::string &path)
 {
+    if (!asset_file_sound(path)) return nullptr;
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(path.c_str());
     if (dat && !assets_look_right(dat)) {

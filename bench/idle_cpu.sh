@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Benchmarks the real program under Xvfb and prints:
+#   - the CPU time it uses while it waits 10 seconds on its first screen, as a
+#     share of one core;
+#   - the time from its start to its first presented frame, less the game's
+#     own 1000 ms pause before the splash screen.
+# Usage: bench/idle_cpu.sh [BUILD-DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(readlink -f "${1:-$here/../build}")
+work=$(mktemp -d)
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+game=""; xvfb=""
+
+cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
+cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/"
+
+for n in $(seq 150 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+
+start=$(date +%s%3N)
+(cd "$work" && exec ./quorv) >/dev/null 2>&1 &
+game=$!
+first=$("$work/firstframe" "$start" 20000 || echo "none")
+
+sleep 1
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+c0=$(cpu); t0=$(date +%s.%N)
+sleep 10
+c1=$(cpu); t1=$(date +%s.%N)
+share=$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }')
+
+echo "waiting on the first screen: ${share}% of one core over 10 s"
+if [ "$first" = "none" ]; then
+    echo "first presented frame: not seen within 20 s"
+else
+    echo "first presented frame: $((first - 1000)) ms after start (${first} ms less the game's 1000 ms pause)"
+fi

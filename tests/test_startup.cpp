@@ -1,0 +1,110 @@
+// Start-up when the asset file cannot serve: one clear line and an exit
+// status that says so, never a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "assets.h"
+#include "headless.h"
+#include "quorv.h"
+
+using namespace game;
+
+namespace {
+
+// A datafile of `objects` empty... no: a datafile with no objects at all,
+// packed with the given password.
+void write_empty_datafile(const std::string &path, const char *password)
+{
+    packfile_password(password);
+    PACKFILE *f = pack_fopen(path.c_str(), F_WRITE_PACKED);
+    ASSERT_NE(f, nullptr);
+    pack_mputl(DAT_MAGIC, f);
+    pack_mputl(0, f);
+    pack_fclose(f);
+    packfile_password(nullptr);
+}
+
+int start_with(const std::string &exe, std::string &err)
+{
+    std::string arg0 = exe;
+    char *argv[] = {arg0.data(), nullptr};
+    testing::internal::CaptureStderr();
+    int status = game_main(1, argv);
+    err = testing::internal::GetCapturedStderr();
+    return status;
+}
+
+}  // namespace
+
+TEST(StartUp, AnAssetFileThatCannotServeEndsWithOneLine)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &)> make;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string &p) { std::filesystem::remove(p); }},
+        {"not a datafile", [](const std::string &p) {
+             std::filesystem::remove(p);
+             std::ofstream(p) << "this is not an asset file";
+         }},
+        {"another password", [](const std::string &p) {
+             std::filesystem::remove(p);
+             write_empty_datafile(p, "1111222233334444");
+         }},
+        {"too few objects", [](const std::string &p) {
+             std::filesystem::remove(p);
+             write_empty_datafile(p, asset_password());
+         }},
+        {"cut short", [](const std::string &p) {
+             std::string full = drv::Driver::built_dat();
+             std::filesystem::remove(p);
+             std::ifstream in(full, std::ios::binary);
+             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             std::ofstream(p, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+         }},
+    };
+    for (const Case &c : cases) {
+        drv::Driver drv;
+        drv::GameDir gd;
+        c.make(gd.dir + "/quorv.dat");
+        std::string err;
+        int status = start_with(gd.exe(), err);
+        EXPECT_NE(status, 0) << c.what;
+        EXPECT_NE(err.find("quorv.dat"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+        EXPECT_EQ(datafile, nullptr) << c.what;
+        EXPECT_EQ(drv.presents, 0) << c.what << ": nothing is shown";
+    }
+}
+
+TEST(StartUp, ADamagedAssetFileIsRefusedWithoutACrash)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    std::ifstream in(drv::Driver::built_dat(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path = gd.dir + "/damaged.dat";
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    int refused = 0;
+    for (int round = 0; round < 48; round++) {
+        std::string damaged = bytes;
+        if (round % 2 == 0) {
+            damaged.resize(8 + next() % (bytes.size() - 8));             // cut short
+        } else {
+            for (int flips = 0; flips < 4; flips++) damaged[8 + next() % (bytes.size() - 8)] ^= 0x5a;
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        DATAFILE *dat = load_assets(path);
+        if (dat) {
+            EXPECT_TRUE(assets_look_right(dat)) << "round " << round;
+            unload_datafile(dat);
+        } else {
+            refused++;
+        }
+    }
+    EXPECT_GE(refused, 24) << "every file cut short must be refused";
+}
