@@ -49,7 +49,7 @@ void escape_exit()
 int start_up(int argc, char **argv)
 {
     const char *argv0 = argc > 0 ? argv[0] : nullptr;
-    if (!backend().init_library()) return fail("cannot start the Allegro library", "");
+    if (!backend().init_library()) return fail("cannot start the graphics library (is there a display to open the game window on?)", "");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!backend().open_window())
         return fail("cannot open the 640x480 256-colour game window (is there a display?)", "");

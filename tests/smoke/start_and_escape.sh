@@ -9,6 +9,8 @@ start_game
 sleep 2.5
 first=$(shot first-screen)
 [ "$(colours "$first")" -gt 50 ] || fail "the first screen looks blank ($first)"
+# the window carries the game's own icon
+xprop -id "$(xdotool search --name '^quorv$' | head -1)" WM_HINTS | grep -q "icon" || fail "the window has no icon"
 hold_key Escape 1.5
 status=$(wait_game_exit 10)
 [ "$status" = "0" ] || fail "Escape: exit status $status, expected 0"
@@ -19,4 +21,9 @@ start_status=0
 [ "$start_status" != "0" ] || fail "without quorv.dat the game exited with status 0"
 grep -q "quorv.dat" "$SMOKE_OUT/missing.log" || fail "no message naming quorv.dat: $(cat "$SMOKE_OUT/missing.log")"
 [ "$(wc -l < "$SMOKE_OUT/missing.log")" -le 3 ] || fail "more than a short message: $(cat "$SMOKE_OUT/missing.log")"
+no_display_status=0
+(cd "$GAME_DIR" && env -u DISPLAY ./quorv) >"$SMOKE_OUT/nodisplay.log" 2>&1 || no_display_status=$?
+[ "$no_display_status" != "0" ] || fail "without a display the game exited with status 0"
+grep -q "display" "$SMOKE_OUT/nodisplay.log" || fail "no message about the display: $(cat "$SMOKE_OUT/nodisplay.log")"
+
 echo "smoke start_and_escape: ok"
