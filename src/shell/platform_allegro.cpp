@@ -64,7 +64,13 @@ public:
         if (null >= 0) close(null);
     }
 
-    void install_pointer_device() override { install_mouse(); }
+    void install_pointer_device() override
+    {
+        // The window system draws the pointer where it can, so that frames
+        // copied to the screen never wipe it.
+        install_mouse();
+        enable_hardware_cursor();
+    }
     void set_pointer_sprite(BITMAP *sprite) override { set_mouse_sprite(sprite); }
     void shutdown_library() override { allegro_exit(); }
 
