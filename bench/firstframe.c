@@ -1,6 +1,8 @@
 /* Waits for the first frame the game presents: polls the top-left 640x480 of
- * the X screen every 2 ms until something other than black shows, then prints
- * the milliseconds since the time given on the command line (CLOCK_REALTIME). */
+ * the X screen every 2 ms until a picture shows (more than eight colours in a
+ * sample of its pixels: a blank or freshly mapped window has one or two), then
+ * prints the milliseconds since the time given on the command line
+ * (CLOCK_REALTIME, in ms). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -25,10 +27,16 @@ int main(int argc, char **argv)
     while (now_ms() - start < limit) {
         XImage *img = XGetImage(d, root, 0, 0, 640, 480, AllPlanes, ZPixmap);
         if (img) {
-            int seen = 0;
+            unsigned long colours[9];
+            int count = 0, seen = 0;
             for (int y = 0; y < 480 && !seen; y += 3)
-                for (int x = 0; x < 640 && !seen; x += 3)
-                    if ((XGetPixel(img, x, y) & 0xffffff) != 0) seen = 1;
+                for (int x = 0; x < 640 && !seen; x += 3) {
+                    unsigned long c = XGetPixel(img, x, y) & 0xffffff;
+                    int k = 0;
+                    while (k < count && colours[k] != c) k++;
+                    if (k == count) colours[count++] = c;
+                    if (count > 8) seen = 1;
+                }
             XDestroyImage(img);
             if (seen) {
                 printf("%.0f\n", now_ms() - start);

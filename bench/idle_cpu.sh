@@ -13,12 +13,13 @@ trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 game=""; xvfb=""
 
 cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
+cc -O2 -o "$work/bare" "$here/bare.c" $(pkg-config --libs allegro)
 cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/"
 
 for n in $(seq 150 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$n" -screen 0 800x600x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$n"
 for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
@@ -30,13 +31,23 @@ first=$("$work/firstframe" "$start" 20000 || echo "none")
 
 sleep 1
 ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-c0=$(cpu); t0=$(date +%s.%N)
-sleep 10
-c1=$(cpu); t1=$(date +%s.%N)
-share=$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }')
+# share PID: the CPU time PID uses over 10 s, in percent of one core
+share() {
+    local c0 c1 t0 t1
+    c0=$(awk '{print $14 + $15}' "/proc/$1/stat"); t0=$(date +%s.%N)
+    sleep 10
+    c1=$(awk '{print $14 + $15}' "/proc/$1/stat"); t1=$(date +%s.%N)
+    awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'
+}
+game_share=$(share "$game")
+kill "$game"; wait "$game" 2>/dev/null || true
+"$work/bare" >/dev/null 2>&1 &
+game=$!
+sleep 1
+bare_share=$(share "$game")
 
-echo "waiting on the first screen: ${share}% of one core over 10 s"
+echo "waiting on the first screen: ${game_share}% of one core over 10 s"
+echo "the library alone (a window and a sleeping loop): ${bare_share}% of one core"
 if [ "$first" = "none" ]; then
     echo "first presented frame: not seen within 20 s"
 else

@@ -16,8 +16,10 @@ namespace {
 
 // Milliseconds a poll pass rests when it has no wait of its own.  Allegro reads
 // the mouse and keyboard every 10 ms in its own thread, so a press is still seen
-// on the first pass after it happened.
-constexpr int kYieldMs = 8;
+// on the first pass after it happened, a few milliseconds later than without
+// the rest; a waiting screen then costs about one percent of a core instead of
+// a whole core.
+constexpr int kYieldMs = 15;
 
 class AllegroBackend : public Backend {
 public:

@@ -18,6 +18,9 @@ namespace drv {
 
 namespace {
 
+// A poll pass's rest, as long as the real one.
+constexpr int kYieldMs = 15;
+
 // The library, once per test program, with a memory bitmap for a screen.
 void ensure_library()
 {
@@ -199,8 +202,8 @@ void Driver::wait(int ms)
 
 void Driver::yield()
 {
-    yielded_ms += 8;
-    advance(8);
+    yielded_ms += kYieldMs;
+    advance(kYieldMs);
 }
 
 void Driver::present(BITMAP *canvas)
