@@ -11,9 +11,9 @@ first=$(shot first-screen)
 [ "$(colours "$first")" -gt 50 ] || fail "the first screen looks blank ($first)"
 # the window carries the game's own icon
 xprop -id "$(xdotool search --name '^quorv$' | head -1)" WM_HINTS | grep -q "icon" || fail "the window has no icon"
-hold_key Escape 3.5
-status=$(wait_game_exit 10)
-[ "$status" = "0" ] || fail "Escape: exit status $status, expected 0"
+hold_key Escape 1.5
+wait_game_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "Escape: exit status $GAME_STATUS, expected 0"
 
 rm "$GAME_DIR/quorv.dat"
 start_status=0
