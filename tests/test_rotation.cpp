@@ -192,6 +192,7 @@ void save_shot(const char *name, BITMAP *b)
     if (!dir || !b) return;
     PALETTE p;
     get_palette(p);
+    packfile_password(nullptr);
     save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
 }
 
@@ -525,8 +526,13 @@ TEST_F(Rotation, WrittenWholeBesideTheOldFileKeepingItsMode)
 TEST_F(Rotation, InterludeCoversItsAreaForTenSecondsAndIsTakenAway)
 {
     store_with({{41, 1, marker()}});
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) putpixel(buffer, x, y, (x / 7 + y / 5) % 200 + 1);
+    // The game screen as the last puzzle of the round left it.
+    draw(buffer, 1, 0, 0);
+    draw(buffer, 54, 164, 20);
+    draw(buffer, 69, BOARD_X, BOARD_Y);
+    for (int j = 0; j < 33; j++)
+        if (j % 4) draw(buffer, 24 + j % 26, cell_tile_x(j), cell_tile_y(j));
+    draw(buffer, 151, KEYBOARD_X, KEYBOARD_Y);
     BITMAP *before = create_bitmap(640, 480);
     blit(buffer, before, 0, 0, 0, 0, 640, 480);
     present(buffer);

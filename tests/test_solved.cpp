@@ -73,6 +73,7 @@ void save_shot(const char *name, BITMAP *b)
     if (!dir || !b) return;
     PALETTE p;
     get_palette(p);
+    packfile_password(nullptr);
     save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
 }
 
