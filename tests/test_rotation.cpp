@@ -662,3 +662,35 @@ TEST(RotationStore, UnwritableStoreKeepsTheRotationInMemory)
         }
     }
 }
+
+// A run from the start with a store whose header claims a huge picture: the
+// game starts, and its first puzzle comes from a fresh store.
+TEST(RotationStore, StartUpWithADamagedStore)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    std::vector<unsigned char> bytes = file_bytes(gd.state());
+    ASSERT_GT(bytes.size(), 30u);
+    const unsigned char huge[8] = {0xa0, 0x86, 0x01, 0x00, 0xa0, 0x86, 0x01, 0x00};   // 100000 x 100000
+    std::copy(huge, huge + 8, bytes.begin() + 18);
+    put_bytes(gd.state(), bytes);
+    std::string exe = gd.exe();
+    char *argv[] = {exe.data(), nullptr};
+    {
+        // The key colours, as the title screen reads them before any game.
+        DATAFILE *dat = load_assets(drv::Driver::built_dat());
+        ASSERT_NE(dat, nullptr);
+        for (int c = 1; c <= 44; c++) hidd[c] = getpixel(static_cast<BITMAP *>(dat[107].dat), c - 1, 0);
+        nohid = 2;
+        unload_datafile(dat);
+    }
+    drv.escape_after(3000);   // after the first puzzle has started
+    EXPECT_EQ(game_main(1, argv), 0);
+    EXPECT_EQ(drv.shutdowns, 1);
+    EXPECT_EQ(bufff, gd.state());
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(o, 18);
+    datafile = load_assets(drv::Driver::built_dat());   // released by the Escape exit
+    ASSERT_NE(datafile, nullptr);
+    expect_fresh_store(gd.state());
+}
