@@ -428,6 +428,10 @@ TEST_F(Rotation, MissingDamagedOrMarkerlessStoresStartAtSlotOne)
     const std::vector<Case> cases = {
         {"missing", [](const std::string &p) { fs::remove(p); }},
         {"empty", [](const std::string &p) { put_bytes(p, {}); }},
+        {"a pipe with no writer", [](const std::string &p) {
+             fs::remove(p);
+             mkfifo(p.c_str(), 0644);
+         }},
         {"not a picture", [](const std::string &p) { put_bytes(p, std::vector<unsigned char>(3000, 'x')); }},
         {"cut short", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 1500)); }},
         {"header only", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 54)); }},
