@@ -63,7 +63,10 @@ void start()
     set_color_depth(8);
     set_color_conversion(COLORCONV_NONE);
 
-    const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
+    // A directory to play in: the one run_fuzz.sh made (and removes), or a
+    // fresh one in memory-backed /dev/shm or the temporary directory.
+    const char *base = std::getenv("QUORV_FUZZ_DIR");
+    if (!base) base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
     std::string pattern = std::string(base ? base : "/tmp") + "/quorv-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) fail("cannot make a directory to play in");
     sandbox = pattern;

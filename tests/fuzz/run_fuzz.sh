@@ -23,6 +23,13 @@ cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" -DCMA
 cmake --build "$build" >/dev/null
 
 mkdir -p "$build/corpus" "$build/artifacts"
+# The fuzzer ends without running the target's own clean-up: it plays in a
+# directory made here and removed at the end.
+shm=/tmp
+[ -w /dev/shm ] && shm=/dev/shm
+play=$(mktemp -d "$shm/quorv-fuzz-run-XXXXXX")
+trap 'rm -rf "$play"' EXIT
+export QUORV_FUZZ_DIR="$play"
 rm -f "$build"/artifacts/*
 set +e
 "$build/fuzz_state" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=400000 \
