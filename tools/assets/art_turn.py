@@ -68,8 +68,16 @@ def keyboard(a):
         w, h = x2 - x1 + 1, y2 - y1 + 1
         pic.alpha_composite(key_face(w, h, key["letter"]), (x1 - kx, y1 - ky))
         hit[y1 - ky:y2 - ky + 1, x1 - kx:x2 - kx + 1] = P.KEY[key["hidd"]]
+    for key in keys:
+        # the lit key: the keyboard around the key with the lit face on it,
+        # from its own place to the far corner of the key
+        x1, y1, x2, y2 = key["blank"]
+        w, h = x2 - x1 + 1, y2 - y1 + 1
         hx, hy = key["hover_at"]
-        a.bitmap(key["hover"], q(key_face(w, h, key["letter"], lit=True)), WHO)
+        lit = pic.copy()
+        lit.alpha_composite(key_face(w, h, key["letter"], lit=True), (x1 - kx, y1 - ky))
+        lit = lit.crop((hx - kx, hy - ky, max(x2, hx + w - 1) - kx + 1, max(y2, hy + h - 1) - ky + 1))
+        a.bitmap(key["hover"], q(lit), WHO)
     a.bitmap(53, q(pic), WHO)
     a.bitmap(2, P.indexed(hit), WHO)
 
