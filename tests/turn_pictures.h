@@ -112,7 +112,9 @@ inline void shot(BITMAP *b, const std::string &name)
     if (!dir || !*dir) return;
     PALETTE p;
     get_palette(p);
+    packfile_password(nullptr);   // a plain picture file
     save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
+    packfile_password(QUORV_DAT_PASSWORD);
 }
 
 }  // namespace turn
