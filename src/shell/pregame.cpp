@@ -1,11 +1,238 @@
 // The pre-game screens: splash, window or full screen, title with help and credits.
+//
+// Each screen polls as fast as it can: a pass with the button held is a press,
+// a pass without is a hover; every pass rebuilds its hit map on buffer, draws
+// its pictures over it and presents buffer with the pointer drawn in.
 #include "quorv.h"
+
+#ifndef QUORV_WEB_PAGE
+#error "QUORV_WEB_PAGE names the maker's web page opened from the splash screen"
+#endif
 
 namespace game {
 
-int demoo() { return 0; }
-int winorfull() { return 0; }
-int quorv() { return 0; }
-int instructions() { return 0; }
+namespace {
+
+constexpr int kClick = 173;
+
+// The two lines of the credits panel: font 52 is 8 pixels a character, and
+// the box runs to x 572, so the first line takes at most 18 characters from
+// x 428 and the second at most 16 from x 443.
+constexpr const char *kCreditLine1 = "A QUORV TEAM GAME";
+constexpr const char *kCreditLine2 = "ENJOY THE SHOW!";
+
+// The pointer device and its picture, used for the whole run.
+void pointer_up()
+{
+    backend().install_pointer_device();
+    backend().set_pointer_sprite(pic(153));
+    show_pointer();
+}
+
+// The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
+void present_with_pointer(BITMAP *canvas)
+{
+    pointer_show(canvas);
+    present(canvas);
+}
+
+// The screen black for a second, as the splash and the window choice end.
+void black_second()
+{
+    clear_to_color(screen, 0);
+    pause_ms(1000);
+}
+
+bool in_link(int x, int y) { return 238 < x && x <= 402 && 411 < y && y <= 422; }
+
+void title_pictures()
+{
+    draw(buffer, 70, 0, 0);
+    draw(buffer, 174, 62, 138);
+    draw(buffer, 193, 0, 366);
+}
+
+void credits_panel()
+{
+    draw(buffer, 205, 390, 21);
+    rectfill(buffer, 405, 30, 572, 62, hidd[44]);
+    textout_ex(buffer, fnt(52), kCreditLine1, 428, 31, 1, -1);
+    textout_ex(buffer, fnt(52), kCreditLine2, 443, 44, 1, -1);
+}
+
+}  // namespace
+
+int demoo()
+{
+    if (!esc_held()) {
+        pause_ms(1000);
+        pointer_up();
+        for (;;) {
+            draw(buffer, 70, 0, 0);
+            draw(buffer, 206, 86, 126);
+            if (mouse_held()) {
+                hide_pointer();
+                // Any press ends the splash; one on the link also opens the page.
+                if (in_link(pointer_x(), pointer_y())) backend().open_web_page(QUORV_WEB_PAGE);
+                break;
+            }
+            hide_pointer();
+            if (esc_held()) break;
+            present_with_pointer(buffer);
+            yield_pass();
+        }
+    }
+    black_second();
+    return 0;
+}
+
+int winorfull()
+{
+    if (esc_held()) {
+        sound_stop(kClick);
+    } else {
+        pause_ms(3000);
+        if (nohid != 2) nohiddd();
+        pointer_up();
+        for (;;) {
+            if (mouse_held()) {
+                hide_pointer();
+                if (esc_held()) {
+                    sound_stop(kClick);
+                    break;
+                }
+                hit_test(buffer, hidd[43], 188, 66, 333);
+                draw(buffer, 70, 0, 0);
+                draw(buffer, 218, 136, 124);
+                if (mm == hidd[2]) {
+                    play(kClick);
+                    modaa = 1;
+                    break;
+                }
+                if (mm == hidd[3]) {
+                    play(kClick);
+                    modaa = 2;
+                    break;
+                }
+                // A press beside the buttons: nothing shown until it is let go.
+                yield_pass();
+                continue;
+            }
+            hide_pointer();
+            if (esc_held()) {
+                sound_stop(kClick);
+                break;
+            }
+            hit_test(buffer, hidd[43], 188, 66, 333);
+            draw(buffer, 70, 0, 0);
+            draw(buffer, 218, 136, 124);
+            draw(buffer, 214, 66, 333);
+            draw(buffer, 216, 379, 333);
+            if (mm == hidd[2]) draw(buffer, 215, 66, 333);
+            if (mm == hidd[3]) draw(buffer, 217, 379, 333);
+            present_with_pointer(buffer);
+            yield_pass();
+        }
+    }
+    if (modaa == 2) {
+        // Where full screen cannot be had, the game plays on in its window.
+        if (!backend().open_fullscreen()) modaa = 1;
+        set_palette(static_cast<RGB *>(datafile[0].dat));
+    }
+    black_second();
+    return 0;
+}
+
+int quorv()
+{
+    if (esc_held()) {
+        sound_stop(kClick);
+        return 0;
+    }
+    if (quitting()) return 0;
+    if (nohid != 2) nohiddd();
+    pause_ms(3000);
+    pointer_up();
+    for (;;) {
+        bool waited = false;
+        if (mouse_held()) {
+            hide_pointer();
+            if (esc_held()) {
+                sound_stop(kClick);
+                return 0;
+            }
+            if (quitting()) return 0;
+            hit_test(buffer, hidd[43], 91, 0, 368);
+            title_pictures();
+            if (mm == hidd[2]) {
+                play(kClick);
+                draw(screen, 70, 0, 0);
+                fad = 1;
+                backend().fade_out_from(15);
+                pause_ms(500);
+                sound_stop(kClick);
+                return 0;
+            }
+            if (mm == hidd[3]) {
+                play(kClick);
+                pause_ms(200);
+                waited = true;
+                draw(buffer, 89, 219, 363);
+                mbz = 1;
+            }
+            if (mm == hidd[4]) {
+                play(kClick);
+                pause_ms(200);
+                waited = true;
+                draw(buffer, 90, 434, 363);
+                mbz = 2;
+            }
+            if (mm == hidd[43]) mbz = 4;
+        } else {
+            hide_pointer();
+            if (esc_held()) {
+                sound_stop(kClick);
+                return 0;
+            }
+            if (quitting()) return 0;
+            f1_rule();
+            hit_test(buffer, hidd[43], 91, 0, 368);
+            title_pictures();
+            if (mm == hidd[2]) draw(buffer, 88, 3, 363);
+            if (mm == hidd[3]) draw(buffer, 89, 219, 363);
+            if (mm == hidd[4]) draw(buffer, 90, 434, 363);
+        }
+        // An open panel is drawn on every pass until a press closes or replaces it.
+        if (mbz == 1) instructions();
+        if (mbz == 2) credits_panel();
+        present_with_pointer(buffer);
+        if (!waited) yield_pass();
+    }
+}
+
+int instructions()
+{
+    if (quitting()) return 0;
+    for (;;) {
+        if (mouse_held()) {
+            // The press goes back to the title, which hit-tests it.
+            hide_pointer();
+            return 0;
+        }
+        hide_pointer();
+        if (quitting()) return 0;
+        // The topic map goes over what the title drew; the panel then covers it.
+        hit_test(buffer, -1, 195, 113, 224);
+        draw(buffer, 194, 85, 3);
+        for (int topic = 0; topic < 7; topic++) {
+            if (mm == hidd[10 + topic]) {
+                draw(buffer, 196 + topic, 97, 12);
+                break;
+            }
+        }
+        present_with_pointer(buffer);
+        yield_pass();
+    }
+}
 
 }  // namespace game

@@ -1,11 +1,242 @@
 // The set-up screens: mode, seats, computer seats, target.
+//
+// Each asks one thing before every game and waits until it is answered (or
+// the game is left): a press on an option plays the click, stores the value
+// and fades the screen out; the next screen fades in.
 #include "quorv.h"
 
 namespace game {
 
-int modey() { return 0; }
-int quorv22() { return 0; }
-int quorv32() { return 0; }
-int length() { return 0; }
+namespace {
+
+constexpr int kClick = 173;
+
+// The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
+void present_with_pointer(BITMAP *canvas)
+{
+    pointer_show(canvas);
+    present(canvas);
+    yield_pass();
+}
+
+// A screen's way out after a choice, from the plain background.
+void leave_from_background()
+{
+    draw(screen, 70, 0, 0);
+    fad = 1;
+    backend().fade_out_from(15);
+    pause_ms(500);
+}
+
+// The start of a hover pass: pointer off, the F1 rule, the quit test.
+bool hover_start()
+{
+    hide_pointer();
+    f1_rule();
+    return !quitting();
+}
+
+// The start of a press pass: pointer off, the quit test.
+bool press_start()
+{
+    hide_pointer();
+    return !quitting();
+}
+
+/* The seats and the computer-seats screens share their shape: a label and a
+   row of buttons 48 pixels apart; the option under the pointer lights. */
+
+struct RowOption {
+    int colour;   // key colour of the button in the hit map
+    int value;    // what the choice stores
+    int lit;      // lit picture (masked)
+    int x;        // its place; all at y 310
+};
+
+const RowOption kSeatOptions[] = {
+    {5, 3, 92, 200}, {6, 4, 93, 248}, {7, 5, 94, 296}, {8, 6, 95, 344}, {9, 7, 96, 392},
+};
+
+const RowOption kComputerOptions[] = {
+    {10, 0, 104, 170}, {11, 1, 105, 218}, {12, 2, 92, 266}, {13, 3, 93, 314}, {14, 4, 94, 362}, {15, 5, 95, 410},
+};
+
+void seats_pictures()
+{
+    draw(buffer, 70, 0, 0);
+    draw_masked(buffer, 97, 200, 310);
+    draw_masked(buffer, 98, 95, 197);
+}
+
+void computer_pictures()
+{
+    draw(buffer, 70, 0, 0);
+    draw_masked(buffer, 103, 170, 310);
+    draw_masked(buffer, 102, 92, 193);
+}
+
+// Entry of the seats and computer-seats screens.
+void row_screen_entry()
+{
+    draw(screen, 70, 0, 0);
+    if (fad == 1) fadein();
+    pause_ms(500);
+}
+
+}  // namespace
+
+int modey()
+{
+    if (quitting()) return 0;
+    draw(screen, 70, 0, 0);
+    if (fad == 1) fadein();
+    draw(screen, 70, 0, 0);
+    show_pointer();
+    pause_ms(500);
+    auto pictures = [] {
+        draw(buffer, 70, 0, 0);
+        draw(buffer, 183, 20, 128);
+        draw(buffer, 184, 68, 195);
+        draw(buffer, 186, 381, 195);
+        draw(buffer, 203, 36, 313);
+        draw(buffer, 204, 376, 313);
+    };
+    for (;;) {
+        if (mouse_held()) {
+            if (!press_start()) return 0;
+            clear_to_color(screen, hidd[43]);
+            hit_test(buffer, 0, 188, 68, 195);
+            pictures();
+            int chosen = 0;
+            if (mm == hidd[2]) chosen = 1;
+            else if (mm == hidd[3]) chosen = 2;
+            if (chosen) {
+                play(kClick);
+                mod = chosen;
+                leave_from_background();
+                return 0;
+            }
+        } else {
+            if (!hover_start()) return 0;
+            hit_test(buffer, hidd[43], 188, 68, 195);
+            pictures();
+            if (mm == hidd[2]) draw(buffer, 185, 68, 195);
+            if (mm == hidd[3]) draw(buffer, 187, 381, 195);
+        }
+        present_with_pointer(buffer);
+    }
+}
+
+int quorv22()
+{
+    if (quitting()) return 0;
+    row_screen_entry();
+    for (;;) {
+        if (mouse_held()) {
+            if (!press_start()) return 0;
+            clear_to_color(screen, hidd[43]);
+            hit_test(buffer, -1, 99, 200, 310);
+            seats_pictures();
+            for (const RowOption &o : kSeatOptions) {
+                if (mm == hidd[o.colour]) {
+                    play(kClick);
+                    t1 = o.value;
+                    leave_from_background();
+                    return 0;
+                }
+            }
+        } else {
+            if (!hover_start()) return 0;
+            hit_test(buffer, hidd[43], 99, 200, 310);
+            seats_pictures();
+            for (const RowOption &o : kSeatOptions)
+                if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
+        }
+        present_with_pointer(buffer);
+    }
+}
+
+int quorv32()
+{
+    if (quitting()) return 0;
+    row_screen_entry();
+    // Option n is there only while n is below the number of seats, so that at
+    // least one seat stays human; the tests stop at the first one not offered.
+    auto offered = [](const RowOption &o) { return o.value < t1 - 1; };
+    for (;;) {
+        if (mouse_held()) {
+            if (!press_start()) return 0;
+            clear_to_color(screen, hidd[43]);
+            hit_test(buffer, -1, 101, 170, 310);
+            computer_pictures();
+            for (const RowOption &o : kComputerOptions) {
+                if (!offered(o)) break;
+                if (mm == hidd[o.colour]) {
+                    play(kClick);
+                    u1 = o.value;
+                    leave_from_background();
+                    return 0;
+                }
+            }
+        } else {
+            if (!hover_start()) return 0;
+            hit_test(buffer, hidd[43], 101, 170, 310);
+            computer_pictures();
+            for (const RowOption &o : kComputerOptions) {
+                if (!offered(o)) break;
+                if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
+            }
+        }
+        present_with_pointer(buffer);
+    }
+}
+
+int length()
+{
+    if (quitting()) return 0;
+    if (fad == 1) fadein();
+    pause_ms(500);
+    struct Target {
+        int colour, value, lit, x, y;
+    };
+    static const Target targets[] = {
+        {1, 60000, 164, 220, 243},
+        {2, 200000, 161, 220, 353},
+        {3, 500000, 162, 22, 297},
+        {4, 999999999, 163, 415, 297},
+    };
+    for (;;) {
+        if (mouse_held()) {
+            if (!press_start()) {
+                hide_pointer();
+                return 0;
+            }
+            hit_test(buffer, hidd[43], 160, 0, 248);
+            draw(buffer, 159, 0, 0);
+            for (const Target &t : targets) {
+                if (mm == hidd[t.colour]) {
+                    play(kClick);
+                    leng = t.value;
+                    // The fade starts from the last frame shown, the choice lit.
+                    fad = 1;
+                    backend().fade_out_from(15);
+                    pause_ms(500);
+                    hide_pointer();
+                    return 0;
+                }
+            }
+        } else {
+            if (!hover_start()) {
+                hide_pointer();
+                return 0;
+            }
+            hit_test(buffer, hidd[43], 160, 0, 248);
+            draw(buffer, 159, 0, 0);
+            for (const Target &t : targets)
+                if (mm == hidd[t.colour]) draw(buffer, t.lit, t.x, t.y);
+        }
+        present_with_pointer(buffer);
+    }
+}
 
 }  // namespace game

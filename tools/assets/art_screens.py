@@ -2,10 +2,17 @@
 window choice, title with help and credits, the four set-up screens, the menu.
 
 Every hit map here is painted from the same button places as the visible
-buttons (the tables below), so the two cannot drift apart."""
+buttons (the tables below), so the two cannot drift apart.
+
+Pictures that the game draws opaque over another picture (the buttons and
+headings over the backdrop 70, the lit buttons over the title bar, the help
+pages over the help panel...) are drawn here over a copy of what lies beneath
+them at their place, so no dark box shows around them.  Colours are taken from
+the palette's own ramps, so gradients step through palette entries cleanly.
+"""
 
 import numpy as np
-from PIL import ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 import art_common
 import gfx
@@ -13,28 +20,31 @@ import palette as P
 
 WHO = "screens"
 
-RED = (200, 30, 50)
-BLUE = (30, 70, 200)
-GREEN = (20, 150, 60)
-PURPLE = (120, 40, 190)
-ORANGE = (220, 110, 10)
+# ---------------------------------------------------------------------------
+# Places and sizes (the game draws these pictures exactly there).
 
 # Two-choice buttons (window choice and mode): 195x90, the right one 313 to the right.
 CHOICE_W, CHOICE_H, CHOICE_GAP = 195, 90, 313
+WINDOW_CHOICE = (66, 333)      # buttons 214..217 and hit map 188
+MODE_CHOICE = (68, 195)        # buttons 184..187 and hit map 188
 
 # Title buttons: lit pictures at these places; the hit map 91 is drawn at (0, 368).
-TITLE_BUTTONS = [  # key colour, asset, x, y, label, colour
-    (2, 88, 3, 363, "PLAY", RED),
-    (3, 89, 219, 363, "HELP", BLUE),
-    (4, 90, 434, 363, "CREDITS", PURPLE),
+TITLE_BUTTONS = [  # key colour, asset, x, y, label, ramp
+    (2, 88, 3, 363, "PLAY", "red"),
+    (3, 89, 219, 363, "HELP", "blue"),
+    (4, 90, 434, 363, "CREDITS", "purple"),
 ]
 TITLE_W, TITLE_H = 203, 100
 TITLE_MAP = (91, 0, 368)
+TITLE_BAR = (193, 0, 366)
+LOGO = (174, 62, 138)
+LOGO_W, LOGO_H = 516, 200
 
-# Help topics: hit map 195 (7 regions), relative to the help panel 194.
+# Help panel 194 at (85, 3); its topic map 195 and pages 196..202 sit in it.
+HELP_PANEL_AT = (85, 3)
 HELP_TOPICS = [
     "HOW A TURN GOES", "THE LIGHT BAR", "SPECIAL LIGHTS", "THE KEYBOARD",
-    "SEATS & COMPUTERS", "MONEY & TARGET", "MENU, F1 & ESC",
+    "SEATS & COMPUTERS", "MONEY & TARGET", "MENU, F1 & ESCAPE",
 ]
 HELP_PANEL_W, HELP_PANEL_H = 470, 355
 HELP_MAP_OFF = (28, 221)      # where 195 sits in the panel
@@ -42,29 +52,50 @@ HELP_PAGE_OFF = (12, 9)       # where the pages 196..202 sit in the panel
 HELP_PAGE_W, HELP_PAGE_H = 446, 205
 TOPIC_W, TOPIC_H, TOPIC_COLS, TOPIC_DX, TOPIC_DY = 203, 28, 2, 211, 32
 
+# The help pages: plain paragraphs, or (tag, text) rows.
 HELP_TEXT = [
-    "A turn starts with a spin of the light bar. Stop it with the big STOP button: the value under the "
-    "light goes into the pot. Then pick a letter on the keyboard. If the letter is in the puzzle, every tile "
-    "with it turns over and the whole pot goes into your bank, and you spin again. If it is not, the turn "
-    "passes to the next seat and the pot stays for the next player who finds a letter.",
-    "Twenty-one lights run along the top of the screen. Most carry a money value: 100, 200, 400, 500, 600, "
-    "800, 1000, 2000 or 4000. Stop the bar with the STOP button at the right moment. In mode 2 the bar stops "
-    "by itself for everybody.",
-    "LOSE A TURN (5000 into the pot, next seat spins)  DOUBLE: the pot doubles.  BONUS: a random bonus joins "
-    "the pot.  GRAB BONUS: a random amount is won or lost straight from your bank.  BOUNCE: the light hops "
-    "about and lands somewhere else.  BANDIT: the pot is stolen.  REVEAL: a free letter, worth nothing.",
-    "The keyboard holds the 26 letters, A to J, K to S and T to Z. Click a letter to pick it. A letter that has "
-    "been picked goes dark for the rest of the puzzle and cannot be picked again. When every letter of the "
-    "puzzle shows, the puzzle is solved: click to go on to the next one.",
-    "Two to six seats play in turn; the seat with the arrow plays. The last seats can be played by the "
-    "computer: they carry a small screen beside their name. The computer spins and picks by itself; change "
-    "how well it plays in the menu.",
-    "The pot collects every stop. A letter found pays the whole pot, however many tiles it turns, to the seat "
-    "that found it. The first bank to reach the target chosen before play wins. Then play on without a limit "
-    "or start a new game.",
-    "The MENU button (bottom right) opens the menu: announcer voice on or off, the computer's skill, this "
-    "help, a new game, or quit. Hold F1 to silence the announcer for the rest of the game. Hold Escape at any "
-    "time to leave the game.",
+    "Every turn starts with a spin of the light bar at the top of the screen. Press the big STOP button to "
+    "stop it: the amount under the light goes into the POT, the money in the middle that everybody plays "
+    "for. Then click a letter on the keyboard. If the letter is in the hidden phrase, every tile with it "
+    "turns over, the whole pot goes into your bank and you spin again. If it is not, the turn passes to the "
+    "next seat and the pot stays for whoever finds the next letter. When every letter shows, the puzzle is "
+    "solved and the next one comes up.",
+    "Twenty-one lights run along the top of the screen; one of them is lit at a time and the light runs "
+    "left to right and round again. Most lights carry money: 100, 200, 400, 500, 600, 800, 1000, 2000 or "
+    "4000. Where the bar stops, that amount goes into the pot, and an arrow below the bar marks the place. "
+    "Nine lights are special: see SPECIAL LIGHTS. In MODE 1 you stop the bar yourself with the STOP button; "
+    "in MODE 2 (the button then shows AUTO), and for every computer seat, the bar runs and stops by "
+    "itself.",
+    [
+        ("FREE LETTER", "the game turns over a letter of the phrase for you. It pays nothing, "
+                        "and you spin again."),
+        ("LOSE A TURN", "two lights: 5000 goes into the pot, but the turn passes to the next seat."),
+        ("DOUBLE", "the pot is doubled."),
+        ("BONUS", "a surprise bonus of up to 14\u00a0900 goes into the pot."),
+        ("GRAB BONUS", "up to 14\u00a0900 is won or lost straight from your bank; the pot is not touched."),
+        ("BOUNCE", "two lights: the light hops about eight times, and the light where it "
+                   "lands counts."),
+        ("BANDIT", "the bandit runs off with the whole pot."),
+    ],
+    "The keyboard under the board holds the 26 letters in three rows: A to J, K to S and T to Z. Once the "
+    "bar has stopped, click a letter to pick it. A picked letter goes dark and cannot be picked again in "
+    "this puzzle, found or not. A found letter pays the whole pot once, however many tiles it turns over. "
+    "Only letters are picked; there is no guessing of the whole phrase: keep finding letters until every "
+    "tile shows. While a computer seat plays, the pointer is hidden and the computer picks by itself.",
+    "Two to six seats play in turn, from the top of the column at the left. The bright panel and the arrow "
+    "show whose turn it is, and the announcer calls the seat. Before the game you choose how many seats "
+    "play and how many of them the computer plays: the computer takes the last seats, and at least one "
+    "seat always stays human. A computer seat carries a marker on its panel, spins and picks its letters "
+    "by itself. How well the computer plays is chosen in the menu.",
+    "Every stop adds its amount to the POT at the bottom right. A found letter pays the whole pot into the "
+    "bank of the seat that found it (shown under its name) and the pot starts again from 0. A miss leaves "
+    "the pot growing for the next seat, also into the next puzzle. Before play you choose the target: "
+    "60\u00a0000, 200\u00a0000, 500\u00a0000 or NO LIMIT. The first bank to reach the target wins the "
+    "game; then PLAY ON carries on without a target, or NEW GAME starts again.",
+    "The MENU button at the bottom right opens the menu at any time: switch the announcer's voice on or "
+    "off, choose how well the computer plays, read this help, start a NEW GAME (back to the set-up "
+    "screens), go back to the game, or QUIT. Hold F1 during play to silence the announcer for the rest of "
+    "the game; the menu turns the voice on again. Hold Escape at any moment to leave the game at once.",
 ]
 
 # Set-up screens.
@@ -72,173 +103,721 @@ SEAT_BUTTON = 44
 SEAT_PITCH = 48
 SEATS_ROW = (97, 200, 310)        # row picture and its place; hit map 99 at the same place
 COMPS_ROW = (103, 170, 310)       # hit map 101 at the same place
+SEATS_LABEL = (98, 95, 197)
+COMPS_LABEL = (102, 92, 193)
+LABEL_W, LABEL_H = 456, 100
 SEAT_LIT = {2: 92, 3: 93, 4: 94, 5: 95, 6: 96}   # lit button showing this digit
 COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
 
 TARGET_W, TARGET_H = 194, 66
-TARGETS = [  # key colour, lit asset, x, y, label
-    (1, 164, 220, 243, "60 000"),
-    (2, 161, 220, 353, "200 000"),
-    (3, 162, 22, 297, "500 000"),
-    (4, 163, 415, 297, "NO LIMIT"),
+TARGETS = [  # key colour, lit asset, x, y, label, line under it
+    (1, 164, 220, 243, "60 000", "A QUICK GAME"),
+    (2, 161, 220, 353, "200 000", "THE CLASSIC"),
+    (3, 162, 22, 297, "500 000", "A LONG EVENING"),
+    (4, 163, 415, 297, "NO LIMIT", "PLAY ON AND ON"),
 ]
 TARGET_MAP = (160, 0, 248)
+
+# The splash's link, 238 < x <= 402 and 411 < y <= 422 on the screen.
+SPLASH_AT = (86, 126)
+SPLASH_W, SPLASH_H = 468, 310
+LINK = (239, 412, 402, 422)
+
+# ---------------------------------------------------------------------------
+# Colours: the palette's ramps, dark to light.
+
+RAMPS = {"grey": (2, 16), "blue": (18, 32), "gold": (50, 32), "red": (82, 24), "purple": (106, 24),
+         "green": (130, 24), "orange": (154, 18), "teal": (172, 18)}
+NAVY = P.PALETTE[P.NAVY]
+CREAM = P.PALETTE[79]
+INK = (28, 14, 40)
+
+
+def rc(name, t):
+    """The palette entry of a ramp at t (0 darkest .. 1 lightest)."""
+    start, count = RAMPS[name]
+    t = min(1.0, max(0.0, t))
+    return P.PALETTE[start + int(round(t * (count - 1)))]
+
+
+def grad(size, name, t0, t1):
+    """An opaque picture with a vertical gradient through a ramp's entries."""
+    w, h = size
+    img = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        t = t0 + (t1 - t0) * (y / max(1, h - 1))
+        d.line([(0, y), (w - 1, y)], fill=rc(name, t) + (255,))
+    return img
+
+
+def rmask(size, box, radius):
+    m = Image.new("L", size, 0)
+    ImageDraw.Draw(m).rounded_rectangle(box, radius=radius, fill=255)
+    return m
+
+
+def fill_grad(img, box, name, t0, t1, radius):
+    """Fill a rounded box (inclusive corners) with a ramp gradient."""
+    x0, y0, x1, y1 = box
+    g = grad((x1 - x0 + 1, y1 - y0 + 1), name, t0, t1)
+    img.paste(g, (x0, y0), rmask(g.size, (0, 0, g.width - 1, g.height - 1), radius))
+
+
+def shadow(img, box, radius, offset=(3, 4), blur=4, alpha=160):
+    sh = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    x0, y0, x1, y1 = box
+    ImageDraw.Draw(sh).rounded_rectangle([x0 + offset[0], y0 + offset[1], x1 + offset[0], y1 + offset[1]],
+                                         radius=radius, fill=(0, 0, 0, alpha))
+    img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(blur)))
+
+
+def glow(img, box, radius):
+    """The halo of a lit button: two crisp rings of bright gold round its rim."""
+    x0, y0, x1, y1 = box
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([x0 - 3, y0 - 3, x1 + 3, y1 + 3], radius=radius + 3, fill=rc("gold", 0.55))
+    d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=radius + 2, fill=rc("gold", 1.0))
+
+
+def gold_rim(img, box, radius, width=4, bright=False):
+    """A rounded gold frame: dark outline, gold gradient, a light inner line."""
+    x0, y0, x1, y1 = box
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box, radius=radius, fill=rc("gold", 0.08) + (255,))
+    fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.98 if bright else 0.85, 0.5 if bright else 0.3,
+              max(0, radius - 1))
+    return (x0 + width, y0 + width, x1 - width, y1 - width), max(0, radius - width)
+
+
+def face(img, box, radius, name, lit=False, gloss=True):
+    """The face of a plate or button: a ramp gradient with a glossy top half."""
+    x0, y0, x1, y1 = box
+    if lit:
+        fill_grad(img, box, name, 0.92, 0.45, radius)
+    else:
+        fill_grad(img, box, name, 0.62, 0.18, radius)
+    if gloss:
+        gh = (y1 - y0) // 2
+        g = grad((x1 - x0 - 5, gh), name, 0.98 if lit else 0.8, 0.7 if lit else 0.5)
+        m = rmask(g.size, (0, 0, g.width - 1, g.height + radius), max(2, radius - 2))
+        layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        layer.paste(g, (x0 + 3, y0 + 2), m)
+        alpha = layer.split()[3].point(lambda v: v * 150 // 255)
+        layer.putalpha(alpha)
+        img.alpha_composite(layer)
+
+
+def text(img, xy, s, size, fill=(255, 255, 255), face_="bold", outline=INK, width=2, anchor="mm",
+         drop=True, spacing=2):
+    d = ImageDraw.Draw(img)
+    f = gfx.font(size, face_)
+    x, y = xy
+    if drop:
+        d.text((x + 2, y + 3), s, font=f, fill=(0, 0, 0, 200), anchor=anchor, stroke_width=width,
+               stroke_fill=(0, 0, 0, 200), spacing=spacing, align="center")
+    if outline is not None:
+        d.text((x, y), s, font=f, fill=fill, anchor=anchor, stroke_width=width, stroke_fill=outline,
+               spacing=spacing, align="center")
+    else:
+        d.text((x, y), s, font=f, fill=fill, anchor=anchor, spacing=spacing, align="center")
+
+
+def shiny_text(img, xy, s, size, name="gold", t=(1.0, 0.42), face_="bold", outline=(60, 22, 0), width=3,
+               anchor="mm", drop=True):
+    """Bold text filled with a ramp gradient over a dark outline."""
+    f = gfx.font(size, face_)
+    d = ImageDraw.Draw(img)
+    x, y = xy
+    if drop:
+        sh = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        ImageDraw.Draw(sh).text((x + 4, y + 5), s, font=f, fill=(0, 0, 0, 220), anchor=anchor,
+                                stroke_width=width + 1, stroke_fill=(0, 0, 0, 220))
+        img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(2)))
+    d.text((x, y), s, font=f, fill=outline, anchor=anchor, stroke_width=width, stroke_fill=outline)
+    m = Image.new("L", img.size, 0)
+    ImageDraw.Draw(m).text((x, y), s, font=f, fill=255, anchor=anchor)
+    box = m.getbbox()
+    if not box:
+        return
+    g = grad((box[2] - box[0], box[3] - box[1]), name, t[0], t[1])
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    layer.paste(g, (box[0], box[1]))
+    img.paste(layer, (0, 0), m)
+    # a thin shine line across the upper third of the letters
+    shine = Image.new("L", img.size, 0)
+    sy = box[1] + (box[3] - box[1]) // 4
+    ImageDraw.Draw(shine).rectangle([box[0], sy, box[2], sy + max(1, size // 30)], fill=255)
+    shine = Image.fromarray(np.minimum(np.asarray(shine), np.asarray(m)))
+    img.paste(Image.new("RGBA", img.size, rc(name, 1.0) + (255,)), (0, 0), shine)
+
+
+def bulbs(img, box, spacing, radius=2, lit=True, skip=None):
+    """Marquee bulbs around a box; skip is a box (x0, y0, x1, y1) left without bulbs."""
+    x0, y0, x1, y1 = box
+    d = ImageDraw.Draw(img)
+    pts = []
+    nx = max(1, int(round((x1 - x0) / spacing)))
+    ny = max(1, int(round((y1 - y0) / spacing)))
+    for n in range(nx + 1):
+        x = x0 + (x1 - x0) * n / nx
+        pts += [(x, y0), (x, y1)]
+    for n in range(1, ny):
+        y = y0 + (y1 - y0) * n / ny
+        pts += [(x0, y), (x1, y)]
+    for px, py in pts:
+        if skip and skip[0] <= px <= skip[2] and skip[1] <= py <= skip[3]:
+            continue
+        if lit:
+            d.ellipse([px - radius - 2, py - radius - 2, px + radius + 2, py + radius + 2], fill=rc("gold", 0.55))
+            d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.97))
+            d.point((px - 1, py - 1), fill=(255, 255, 255))
+        else:
+            d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.3))
+
+
+def sparkle(img, cx, cy, r, colour=(255, 250, 220)):
+    d = ImageDraw.Draw(img)
+    gfx.star(d, cx, cy, r, r / 4, points=4, fill=colour, rotation=0)
+    d.ellipse([cx - 1, cy - 1, cx + 1, cy + 1], fill=(255, 255, 255))
+
+
+def plate(w, h, name="red", radius=16, rim=4, bulb_spacing=None, t=None):
+    """A heading plate: shadow, gold rim, a deep face, optional marquee bulbs."""
+    img = gfx.canvas(w, h)
+    box = (3, 3, w - 8, h - 9)
+    shadow(img, box, radius)
+    inner, r2 = gold_rim(img, box, radius, rim)
+    if t:
+        fill_grad(img, inner, name, t[0], t[1], r2)
+    else:
+        face(img, inner, r2, name, gloss=False)
+    if bulb_spacing:
+        bx0, by0, bx1, by1 = inner
+        bulbs(img, (bx0 + 7, by0 + 7, bx1 - 7, by1 - 7), bulb_spacing)
+    return img, inner
+
+
+def show_button(w, h, label, name, lit=False, size=None, sub=None, radius=14, face_="bold", bulb_spacing=None):
+    """A glossy show button with a gold rim; the lit form glows, brightens and
+    lights its bulbs.  Returns the picture and the box of its face."""
+    img = gfx.canvas(w, h)
+    box = (4, 3, w - 7, h - 8)
+    if lit:
+        glow(img, box, radius)
+    else:
+        shadow(img, box, radius, offset=(2, 3), blur=3)
+    inner, r2 = gold_rim(img, box, radius, 4, bright=lit)
+    face(img, inner, r2, name, lit=lit)
+    x0, y0, x1, y1 = inner
+    if bulb_spacing:
+        bulbs(img, (x0 + 5, y0 + 5, x1 - 5, y1 - 5), bulb_spacing, radius=2, lit=lit)
+    cx = (x0 + x1) // 2
+    lines = label.split("\n")
+    if size is None:
+        size = gfx.fit_text(max(lines, key=len), x1 - x0 - 22, int((y1 - y0) * (0.42 if not sub else 0.36)), face_)
+    cy = (y0 + y1) // 2 - (int(size * 0.35) if sub else 0)
+    fill = (255, 252, 215) if lit else (255, 255, 255)
+    text(img, (cx, cy), label, size, fill=fill, face_=face_, outline=rc(name, 0.05), width=3 if size > 20 else 2)
+    if sub:
+        ss = gfx.fit_text(sub, x1 - x0 - 16, max(9, size // 2 - 1), "bold")
+        text(img, (cx, cy + size // 2 + ss // 2 + 5), sub, ss, fill=rc("gold", 0.95) if lit else rc("gold", 0.85),
+             outline=rc(name, 0.05), width=2, drop=False)
+    return img, inner
 
 
 def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-def heading(w, h, line1, line2=None, size=30):
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (4, 4, w - 8, h - 8), (120, 20, 40), (50, 4, 20), edge=(255, 210, 80), edge_width=3, radius=14)
-    if line2:
-        gfx.text(img, ((w - 4) // 2, h // 2 - 14), line1, size, fill=(255, 230, 120), outline=(60, 10, 0))
-        gfx.text(img, ((w - 4) // 2, h // 2 + 16), line2, size // 2 + 2, fill=(255, 255, 255))
-    else:
-        gfx.text(img, ((w - 4) // 2, (h - 4) // 2), line1, size, fill=(255, 230, 120), outline=(60, 10, 0))
-    return img
+# ---------------------------------------------------------------------------
+# Scenes: what the screen holds under a picture, as palette indices.
+
+class Scene:
+    """A 640x480 screen in palette indices, to draw pictures over their ground."""
+
+    def __init__(self, base):
+        self.idx = np.array(base, dtype=np.uint8).copy()
+
+    def copy(self):
+        return Scene(self.idx)
+
+    def over(self, art, x, y, masked=False):
+        """art (RGBA) drawn over the scene at (x, y): an 8-bit picture of art's
+        size.  Where art is clear the ground's own indices stay; a masked
+        picture is clear (0) there instead."""
+        w, h = art.size
+        ground = np.zeros((h, w), dtype=np.uint8)
+        x0, y0, x1, y1 = max(0, x), max(0, y), min(640, x + w), min(480, y + h)
+        ground[y0 - y:y1 - y, x0 - x:x1 - x] = self.idx[y0:y1, x0:x1]
+        rgba = P.indexed(ground).convert("RGBA")
+        rgba.alpha_composite(art)
+        out = np.asarray(q(rgba), dtype=np.uint8)
+        alpha = np.asarray(art)[:, :, 3]
+        out = np.where(alpha == 0, 0 if masked else ground, out).astype(np.uint8)
+        return P.indexed(out)
+
+    def paste(self, picture, x, y, masked=False):
+        data = np.asarray(picture, dtype=np.uint8)
+        h, w = data.shape
+        x0, y0, x1, y1 = max(0, x), max(0, y), min(640, x + w), min(480, y + h)
+        part = data[y0 - y:y1 - y, x0 - x:x1 - x]
+        if masked:
+            self.idx[y0:y1, x0:x1] = np.where(part == 0, self.idx[y0:y1, x0:x1], part)
+        else:
+            self.idx[y0:y1, x0:x1] = part
+
+    def put(self, a, n, art, x, y, masked=False):
+        """Make asset n from art drawn over the scene, and leave it drawn."""
+        pic = self.over(art, x, y, masked)
+        a.bitmap(n, pic, WHO)
+        self.paste(pic, x, y, masked)
+        return pic
 
 
-def two_choice_map():
-    """188: hidd2 on the left button, hidd3 on the right one."""
-    data = np.zeros((CHOICE_H, CHOICE_GAP + CHOICE_W), dtype=np.uint8)
-    data[:, 0:CHOICE_W] = P.KEY[2]
-    data[:, CHOICE_GAP:CHOICE_GAP + CHOICE_W] = P.KEY[3]
+def region_map(w, h, regions):
+    """A hit map: each (x0, y0, x1, y1 inclusive, key colour) painted exactly."""
+    data = np.zeros((h, w), dtype=np.uint8)
+    for x0, y0, x1, y1, colour in regions:
+        data[max(0, y0):y1 + 1, max(0, x0):x1 + 1] = P.KEY[colour]
     return P.indexed(data)
 
 
-def splash():
-    w, h = 468, 310
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (0, 0, w - 6, h - 6), (60, 20, 110), (20, 6, 50), edge=(255, 210, 80), edge_width=4, radius=18)
-    gfx.bulbs(img, (10, 10, w - 16, h - 16), spacing=16, radius=3, on=(255, 240, 160))
-    gfx.text(img, (w // 2 - 3, 100), "QUORV", 86, fill=(255, 215, 70), face="serif", outline=(90, 30, 0),
-             outline_width=4)
-    gfx.text(img, (w // 2 - 3, 170), "THE LETTER GAME SHOW", 22, fill=(255, 255, 255), outline=(40, 0, 60))
-    gfx.text(img, (w // 2 - 3, 222), "click to begin", 16, fill=(230, 210, 255), face="sans")
-    # the link, inside 238 < x <= 402 and 411 < y <= 422 on the screen
-    lx0, ly0 = 239 - 86, 412 - 126
+# ---------------------------------------------------------------------------
+# The screens.
+
+def icon_window(img, cx, cy, s, lit):
     d = ImageDraw.Draw(img)
-    gfx.text(img, (lx0 + 82, ly0 + 5), "visit the quorv web page", 12, fill=(140, 220, 255), face="sans",
-             shadow=None)
-    d.line([(lx0 + 2, ly0 + 11), (lx0 + 161, ly0 + 11)], fill=(140, 220, 255))
-    return q(img, masked=True)
+    w, h = int(s * 1.4), s
+    x0, y0 = cx - w // 2, cy - h // 2
+    d.rectangle([x0 + 2, y0 + 2, x0 + w + 2, y0 + h + 2], fill=(0, 0, 0, 140))
+    d.rectangle([x0, y0, x0 + w, y0 + h], fill=rc("grey", 0.95), outline=INK, width=2)
+    d.rectangle([x0 + 2, y0 + 2, x0 + w - 2, y0 + 7], fill=rc("blue", 0.5))
+    for n in range(3):
+        d.ellipse([x0 + w - 7 - 6 * n, y0 + 3, x0 + w - 4 - 6 * n, y0 + 6], fill=(255, 255, 255))
+    d.rectangle([x0 + 5, y0 + 11, x0 + w - 5, y0 + h - 4], fill=rc("blue", 0.85 if lit else 0.75))
+
+
+def icon_screen(img, cx, cy, s, lit):
+    d = ImageDraw.Draw(img)
+    w, h = int(s * 1.6), s
+    x0, y0 = cx - w // 2, cy - h // 2 - 3
+    d.rectangle([x0 + 2, y0 + 2, x0 + w + 2, y0 + h + 2], fill=(0, 0, 0, 140))
+    d.rectangle([x0, y0, x0 + w, y0 + h], fill=rc("grey", 0.15), outline=INK, width=2)
+    d.rectangle([x0 + 3, y0 + 3, x0 + w - 3, y0 + h - 3], fill=rc("red", 0.8 if lit else 0.65))
+    d.polygon([(cx - 8, y0 + h + 1), (cx + 8, y0 + h + 1), (cx + 12, y0 + h + 7), (cx - 12, y0 + h + 7)],
+              fill=rc("grey", 0.4), outline=INK)
+    for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        ax, ay = cx + dx * (w // 2 - 8), y0 + h // 2 + dy * (h // 2 - 7)
+        d.line([(ax, ay), (ax - dx * 6, ay)], fill=(255, 255, 255), width=2)
+        d.line([(ax, ay), (ax, ay - dy * 5)], fill=(255, 255, 255), width=2)
+
+
+def window_choice(a, bg):
+    scene = Scene(bg)
+    heading, inner = plate(368, 150, "purple", radius=18, bulb_spacing=17, t=(0.35, 0.05))
+    cx = 182
+    shiny_text(heading, (cx, 46), "HOW DO YOU", 30)
+    shiny_text(heading, (cx, 80), "WANT TO WATCH", 30)
+    text(heading, (cx, 113), "THE SHOW?", 22, fill=(255, 255, 255), outline=INK)
+    scene.put(a, 218, heading, 136, 124)
+
+    x, y = WINDOW_CHOICE
+    for n, lit, label, sub, name, icon, bx in ((214, False, "WINDOW", "ON THE DESKTOP", "blue", icon_window, x),
+                                              (215, True, "WINDOW", "ON THE DESKTOP", "blue", icon_window, x),
+                                              (216, False, "FULL SCREEN", "THE WHOLE STAGE", "red", icon_screen,
+                                               x + CHOICE_GAP),
+                                              (217, True, "FULL SCREEN", "THE WHOLE STAGE", "red", icon_screen,
+                                               x + CHOICE_GAP)):
+        img, inner = show_button(CHOICE_W, CHOICE_H, "", name, lit=lit)
+        x0, y0, x1, y1 = inner
+        icon(img, x0 + 30, (y0 + y1) // 2 - 1, 22, lit)
+        fill = (255, 252, 215) if lit else (255, 255, 255)
+        size = gfx.fit_text(label, x1 - x0 - 66, 24, "cond")
+        text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 - 9), label, size, fill=fill, face_="cond",
+             outline=rc(name, 0.05), width=2)
+        text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 + 14), sub, 10, fill=rc("gold", 0.9),
+             outline=rc(name, 0.05), width=2, drop=False)
+        a.bitmap(n, scene.over(img, bx, y), WHO)
+    a.bitmap(188, two_choice_map(), WHO)
+
+
+def two_choice_map():
+    """188: hidd2 on the left button, hidd3 on the right one (their faces and rims)."""
+    return region_map(CHOICE_GAP + CHOICE_W, CHOICE_H,
+                      [(4, 3, CHOICE_W - 7, CHOICE_H - 8, 2),
+                       (CHOICE_GAP + 4, 3, CHOICE_GAP + CHOICE_W - 7, CHOICE_H - 8, 3)])
+
+
+def letter_tiles(img, cx, cy, letters, tile=30, gap=6):
+    """A row of board tiles, some turned over."""
+    total = len(letters) * tile + (len(letters) - 1) * gap
+    x = cx - total // 2
+    for ch in letters:
+        box = (x, cy - tile // 2, x + tile - 1, cy + tile // 2)
+        shadow(img, box, 4, offset=(2, 2), blur=2)
+        inner, r2 = gold_rim(img, box, 4, 2)
+        if ch == "?":
+            fill_grad(img, inner, "blue", 0.5, 0.2, r2)
+            sparkle(img, (box[0] + box[2]) // 2, (box[1] + box[3]) // 2, 6, colour=rc("blue", 0.9))
+        else:
+            fill_grad(img, inner, "gold", 1.0, 0.8, r2)
+            text(img, ((box[0] + box[2]) // 2 + 1, (box[1] + box[3]) // 2 + 1), ch, 20, fill=NAVY, outline=None,
+                 drop=False)
+        x += tile + gap
+
+
+def splash(a, bg):
+    scene = Scene(bg)
+    w, h = SPLASH_W, SPLASH_H
+    img = gfx.canvas(w, h)
+    box = (2, 2, w - 8, h - 8)
+    shadow(img, box, 22, offset=(4, 5), blur=5)
+    inner, r2 = gold_rim(img, box, 22, 6)
+    fill_grad(img, inner, "purple", 0.3, 0.02, r2)
+    # spotlight glow behind the logo
+    spot = gfx.canvas(w, h)
+    ImageDraw.Draw(spot).ellipse([60, 22, w - 66, 170], fill=rc("purple", 0.6) + (150,))
+    img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(22)))
+    lx0, ly0, lx1, ly1 = LINK[0] - SPLASH_AT[0], LINK[1] - SPLASH_AT[1], LINK[2] - SPLASH_AT[0], LINK[3] - SPLASH_AT[1]
+    pill = (lx0 - 8, ly0 - 4, lx1 + 8, ly1 + 4)
+    bx0, by0, bx1, by1 = inner
+    bulbs(img, (bx0 + 9, by0 + 9, bx1 - 9, by1 - 9), 17, radius=3, skip=(pill[0] - 12, pill[1] - 8, pill[2] + 12, h))
+    cx = (box[0] + box[2]) // 2
+    text(img, (cx, 38), "TONIGHT ON YOUR SCREEN", 13, fill=rc("gold", 0.9), outline=INK, width=2, drop=False)
+    shiny_text(img, (cx, 98), "QUORV", 92, face_="serif", width=4)
+    sparkle(img, 112, 62, 11)
+    sparkle(img, 356, 132, 8)
+    sparkle(img, 330, 58, 6)
+    text(img, (cx, 158), "THE LETTER GAME SHOW", 22, fill=(255, 255, 255), outline=rc("purple", 0.05), width=3)
+    letter_tiles(img, cx, 200, "QU?RV", tile=30)
+    text(img, (cx, 243), "click anywhere to begin", 15, fill=rc("gold", 0.97), face_="bold", outline=INK, width=2)
+    # the link: a small plate on the bottom rim, its text inside the link area
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(pill, radius=8, fill=rc("gold", 0.7))
+    d.rounded_rectangle((pill[0] + 2, pill[1] + 2, pill[2] - 2, pill[3] - 2), radius=6, fill=rc("blue", 0.12))
+    link_size = gfx.fit_text("visit the quorv web page", lx1 - lx0 - 2, 11, "bold")
+    d.text(((lx0 + lx1) // 2, ly0 + 5), "visit the quorv web page", font=gfx.font(link_size, "bold"),
+           fill=rc("teal", 0.85), anchor="mm")
+    d.line([(lx0 + 4, ly1 - 0), (lx1 - 4, ly1 - 0)], fill=rc("teal", 0.7))
+    scene.put(a, 206, img, *SPLASH_AT)
+
+
+def logo_art():
+    img = gfx.canvas(LOGO_W, LOGO_H)
+    spot = gfx.canvas(LOGO_W, LOGO_H)
+    ImageDraw.Draw(spot).ellipse([40, 10, LOGO_W - 40, 160], fill=rc("purple", 0.7) + (140,))
+    img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(26)))
+    cx = LOGO_W // 2
+    shiny_text(img, (cx, 84), "QUORV", 124, face_="serif", width=5)
+    for sx, sy, r in ((62, 40, 14), (452, 126, 10), (420, 28, 7), (100, 140, 6)):
+        sparkle(img, sx, sy, r)
+    # the tagline on a ribbon
+    rb = (58, 148, LOGO_W - 62, 186)
+    shadow(img, rb, 8, offset=(3, 3), blur=3)
+    inner, r2 = gold_rim(img, rb, 8, 3)
+    fill_grad(img, inner, "red", 0.55, 0.2, r2)
+    text(img, (cx - 2, 167), "THE LETTER GAME SHOW", 24, fill=(255, 255, 255), outline=rc("red", 0.02), width=2)
+    return img
+
+
+def title(a, bg):
+    scene = Scene(bg)
+    scene.put(a, LOGO[0], logo_art(), LOGO[1], LOGO[2])
+
+    # the button bar: a stage desk across the bottom with the three buttons
+    bx, by = TITLE_BAR[1], TITLE_BAR[2]
+    bar = gfx.canvas(640, 480 - by)
+    d = ImageDraw.Draw(bar)
+    bar.paste(grad((640, 480 - by - 6), "purple", 0.22, 0.02), (0, 6))
+    bar.paste(grad((640, 6), "gold", 0.95, 0.45), (0, 0))
+    d.line([(0, 6), (639, 6)], fill=rc("gold", 0.1))
+    regions = []
+    for colour, asset, x, y, label, name in TITLE_BUTTONS:
+        img, inner = show_button(TITLE_W, TITLE_H, label, name, size=34, radius=16, bulb_spacing=14)
+        bar.alpha_composite(img, (x - bx, y - by))
+        x0, y0, x1, y1 = inner
+        regions.append((x + x0 - 4 - TITLE_MAP[1], y + y0 - 4 - TITLE_MAP[2], x + x1 + 4 - TITLE_MAP[1],
+                        y + y1 + 4 - TITLE_MAP[2], colour))
+    scene.put(a, TITLE_BAR[0], bar, bx, by)
+    a.bitmap(TITLE_MAP[0], region_map(640, 480 - TITLE_MAP[2], regions), WHO)
+    for colour, asset, x, y, label, name in TITLE_BUTTONS:
+        img, _ = show_button(TITLE_W, TITLE_H, label, name, lit=True, size=34, radius=16, bulb_spacing=14)
+        a.bitmap(asset, scene.over(img, x, y), WHO)
+
+    help_screens(a, scene.copy())
+    credits(a, scene.copy())
+
+
+def wrap(body, width, size, face_):
+    """Lines of body that fit width; numbers written with a no-break space
+    ("200\u00a0000") stay on one line."""
+    f = gfx.font(size, face_)
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    lines, line = [], ""
+    for word in body.split(" "):
+        if not word:
+            continue
+        trial = (line + " " + word).strip()
+        if measure.textlength(trial, font=f) <= width or not line:
+            line = trial
+        else:
+            lines.append(line)
+            line = word
+    if line:
+        lines.append(line)
+    return lines
+
+
+def help_page(title_text, body):
+    img = gfx.canvas(HELP_PAGE_W, HELP_PAGE_H)
+    box = (1, 1, HELP_PAGE_W - 3, HELP_PAGE_H - 3)
+    inner, r2 = gold_rim(img, box, 10, 3)
+    fill_grad(img, inner, "gold", 1.0, 0.92, r2)
+    d = ImageDraw.Draw(img)
+    # the heading band
+    hb = (inner[0] + 6, inner[1] + 5, inner[2] - 6, inner[1] + 27)
+    fill_grad(img, hb, "red", 0.55, 0.25, 6)
+    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 15, fill=(255, 250, 215),
+         outline=rc("red", 0.02), width=2, drop=False)
+    x0, top, x1 = inner[0] + 10, hb[3] + 6, inner[2] - 10
+    bottom = inner[3] - 4
+    ink = NAVY
+    if isinstance(body, str):
+        size, face_, step = 13, "sans", 16
+        lines = wrap(body, x1 - x0, size, face_)
+        while top + len(lines) * step > bottom and size > 9:
+            size -= 1
+            step -= 1
+            lines = wrap(body, x1 - x0, size, face_)
+        if top + len(lines) * step > bottom:
+            raise SystemExit(f"asset builder: help page '{title_text}' does not fit")
+        y = top
+        for line in lines:
+            d.text((x0, y), line, font=gfx.font(size, face_), fill=ink)
+            y += step
+    else:
+        tag_w = 96
+        size, step = 12, 14
+        rows = [(tag, wrap(t, x1 - x0 - tag_w - 6, size, "sans")) for tag, t in body]
+        need = sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 3
+        while top + need > bottom and size > 9:
+            size -= 1
+            step -= 1
+            rows = [(tag, wrap(t, x1 - x0 - tag_w - 6, size, "sans")) for tag, t in body]
+            need = sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 3
+        if top + need > bottom:
+            raise SystemExit(f"asset builder: help page '{title_text}' does not fit")
+        y = top
+        for tag, lines in rows:
+            tb = (x0, y + 1, x0 + tag_w - 4, y + step - 1)
+            fill_grad(img, tb, "blue", 0.45, 0.25, 4)
+            ts = gfx.fit_text(tag, tag_w - 10, 10, "cond")
+            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(ts, "cond"),
+                   fill=(255, 255, 255), anchor="mm")
+            for line in lines:
+                d.text((x0 + tag_w + 2, y), line, font=gfx.font(size, "sans"), fill=ink)
+                y += step
+            y += 3
+    return img
+
+
+def help_screens(a, scene):
+    """Help panel 194 over the title, its topic map 195, its pages 196..202."""
+    px, py = HELP_PANEL_AT
+    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H)
+    box = (0, 0, HELP_PANEL_W - 6, HELP_PANEL_H - 6)
+    shadow(panel, box, 12, offset=(4, 4), blur=3)
+    inner, r2 = gold_rim(panel, box, 12, 5)
+    fill_grad(panel, inner, "blue", 0.3, 0.04, r2)
+    bulbs(panel, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 16, radius=2,
+          skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
+    # the page area when no topic is pointed at
+    ox, oy = HELP_PAGE_OFF
+    pa = (ox + 1, oy + 1, ox + HELP_PAGE_W - 3, oy + HELP_PAGE_H - 3)
+    pin, pr = gold_rim(panel, pa, 10, 3)
+    fill_grad(panel, pin, "purple", 0.22, 0.05, pr)
+    cx = (pa[0] + pa[2]) // 2
+    shiny_text(panel, (cx, oy + 68), "HELP", 58)
+    text(panel, (cx, oy + 124), "HOW TO PLAY QUORV", 18, fill=(255, 255, 255))
+    text(panel, (cx, oy + 156), "point at a topic below to read it", 13, fill=rc("gold", 0.9), face_="bold",
+         outline=INK, width=2, drop=False)
+    text(panel, (cx, oy + 178), "click anywhere else to close", 11, fill=rc("blue", 0.8), face_="bold",
+         outline=INK, width=2, drop=False)
+    # topic buttons, and the map from the same places
+    regions = []
+    mx, my = HELP_MAP_OFF
+    for t, label in enumerate(HELP_TOPICS):
+        r, c = divmod(t, TOPIC_COLS)
+        x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
+        img, ib = show_button(TOPIC_W, TOPIC_H, label, "teal" if t % 2 == 0 else "blue", size=12, radius=8)
+        panel.alpha_composite(img, (x, y))
+        regions.append((c * TOPIC_DX + ib[0] - 4, r * TOPIC_DY + ib[1] - 3, c * TOPIC_DX + ib[2] + 4,
+                        r * TOPIC_DY + ib[3] + 4, 10 + t))
+    pic = scene.put(a, 194, panel, px, py)
+    a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
+    panel_scene = Scene(np.zeros((480, 640), dtype=np.uint8))
+    panel_scene.paste(pic, 0, 0)
+    for t, body in enumerate(HELP_TEXT):
+        page = help_page(HELP_TOPICS[t], body)
+        a.bitmap(196 + t, panel_scene.over(page, ox, oy), WHO)
+
+
+def credits(a, scene):
+    """205 at (390, 21): the plate round the credits box (405, 30)-(572, 62),
+    which the game fills and writes its two credit lines in; under the box
+    the plate names what the show is made with."""
+    x, y = 390, 21
+    img = gfx.canvas(200, 112)
+    box = (1, 1, 196, 106)
+    shadow(img, box, 10, offset=(3, 3), blur=2)
+    inner, r2 = gold_rim(img, box, 10, 4)
+    fill_grad(img, inner, "purple", 0.4, 0.08, r2)
+    bulbs(img, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 12, radius=1)
+    d = ImageDraw.Draw(img)
+    bx0, by0, bx1, by1 = 405 - x, 30 - y, 572 - x, 62 - y
+    d.rectangle([bx0 - 2, by0 - 2, bx1 + 2, by1 + 2], fill=rc("gold", 0.2))
+    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.9))
+    for k, (tag, name) in enumerate((("LIBRARY", "Allegro 4"), ("FONTS", "DejaVu"), ("VOICES", "eSpeak NG"))):
+        ty = by1 + 13 + 13 * k
+        d.text((96, ty), tag, font=gfx.font(10, "cond"), fill=rc("gold", 0.9), anchor="rm")
+        d.text((102, ty), name, font=gfx.font(10, "bold"), fill=(255, 255, 255), anchor="lm")
+    scene.put(a, 205, img, x, y)
+
+
+def mode_screen(a, bg):
+    scene = Scene(bg)
+    heading, inner = plate(600, 60, "red", radius=16, t=(0.45, 0.08))
+    bulbs(heading, (inner[0] + 8, inner[1] + 6, inner[2] - 8, inner[3] - 6), 18, radius=2,
+          skip=(inner[0] + 40, inner[1] + 2, inner[2] - 40, inner[3] - 2))
+    shiny_text(heading, (296, 26), "CHOOSE THE GAME MODE", 30, width=3)
+    scene.put(a, 183, heading, 20, 128)
+    x, y = MODE_CHOICE
+    for n, lit, label, sub, name, bx in ((184, False, "MODE 1", "YOU STOP IT", "green", x),
+                                         (185, True, "MODE 1", "YOU STOP IT", "green", x),
+                                         (186, False, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP),
+                                         (187, True, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP)):
+        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=32, sub=sub, radius=16,
+                             bulb_spacing=15)
+        a.bitmap(n, scene.over(img, bx, y), WHO)
+    for n, at, line1, line2, line3 in ((203, (36, 313), "YOU STOP THE BAR", "press STOP at the right moment;",
+                                        "the computer seats spin by themselves"),
+                                       (204, (376, 313), "THE BAR STOPS ITSELF", "every seat gets an automatic",
+                                        "spin: pure luck, quick play")):
+        im = gfx.canvas(260, 70)
+        box = (4, 2, 251, 63)
+        shadow(im, box, 10, offset=(2, 3), blur=3)
+        ib, r2 = gold_rim(im, box, 10, 2)
+        fill_grad(im, ib, "purple", 0.25, 0.05, r2)
+        text(im, (128, 17), line1, 15, fill=rc("gold", 0.97), outline=INK, width=2, drop=False)
+        text(im, (128, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        text(im, (128, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        a.bitmap(n, scene.over(im, *at), WHO)
+
+
+def seat_button(digit, lit):
+    """A round 44x44 podium light with a big digit; lit, it turns to amber
+    with a gold halo."""
+    s = SEAT_BUTTON
+    img = gfx.canvas(s, s)
+    d = ImageDraw.Draw(img)
+    if lit:
+        d.ellipse([0, 0, s - 2, s - 2], fill=rc("gold", 0.55))
+        d.ellipse([1, 1, s - 3, s - 3], fill=rc("gold", 1.0))
+    else:
+        d.ellipse([3, 4, s - 2, s - 1], fill=(0, 0, 0, 170))
+    d.ellipse([2, 2, s - 4, s - 4], fill=rc("gold", 0.08))
+    rim = grad((s - 7, s - 7), "gold", 0.98 if lit else 0.85, 0.45 if lit else 0.3)
+    m = Image.new("L", rim.size, 0)
+    ImageDraw.Draw(m).ellipse([0, 0, rim.width - 1, rim.height - 1], fill=255)
+    img.paste(rim, (3, 3), m)
+    name = "orange" if lit else "blue"
+    fc = grad((s - 15, s - 15), name, 0.95 if lit else 0.65, 0.5 if lit else 0.18)
+    m = Image.new("L", fc.size, 0)
+    ImageDraw.Draw(m).ellipse([0, 0, fc.width - 1, fc.height - 1], fill=255)
+    img.paste(fc, (7, 7), m)
+    d.ellipse([13, 9, s - 17, 17], fill=rc(name, 1.0 if lit else 0.75))
+    text(img, (s // 2 - 1, s // 2), str(digit), 22, fill=(255, 255, 255), outline=rc(name, 0.02), width=2, drop=False)
+    return img
+
+
+def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, lit_assets, made):
+    """A label and a row of digit buttons over the backdrop; the hit map from
+    the row's places."""
+    scene = Scene(bg)
+    ground = Scene(bg)
+    asset, rx, ry = row
+    im = gfx.canvas(SEAT_PITCH * (len(digits) - 1) + SEAT_BUTTON, SEAT_BUTTON)
+    regions = []
+    for n, digit in enumerate(digits):
+        im.alpha_composite(seat_button(digit, False), (n * SEAT_PITCH, 0))
+        regions.append((n * SEAT_PITCH + 3, 3, n * SEAT_PITCH + SEAT_BUTTON - 4, SEAT_BUTTON - 4, colours[n]))
+    scene.put(a, asset, im, rx, ry, masked=True)
+    a.bitmap(hit_map, region_map(im.width, SEAT_BUTTON, regions), WHO)
+
+    n, lx, ly = label_at
+    lab, inner = plate(LABEL_W, LABEL_H, "red", radius=16, t=(0.45, 0.06))
+    bulbs(lab, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2)
+    cx = (inner[0] + inner[2]) // 2
+    shiny_text(lab, (cx, inner[1] + 30), heading, gfx.fit_text(heading, inner[2] - inner[0] - 40, 28), width=3)
+    for k, line in enumerate(lines):
+        text(lab, (cx, inner[1] + 58 + 16 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
+             drop=False)
+    scene.put(a, n, lab, lx, ly, masked=True)
+
+    for n, digit in enumerate(digits):
+        lit = lit_assets.get(digit)
+        if lit is not None and lit not in made:
+            made.add(lit)
+            a.bitmap(lit, ground.over(seat_button(digit, True), rx + n * SEAT_PITCH, ry, masked=True), WHO)
+
+
+def target_screen(a, bg):
+    scene = Scene(bg)
+    heading, inner = plate(560, 96, "red", radius=18, t=(0.45, 0.06))
+    bulbs(heading, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
+    shiny_text(heading, (276, 38), "PLAY TO WHICH TARGET?", 32, width=3)
+    text(heading, (276, 70), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=INK,
+         width=2, drop=False)
+    scene.paste(scene.over(heading, 40, 96), 40, 96)
+    # a trophy plaque between the four buttons
+    plaque = gfx.canvas(190, 40)
+    pb = (2, 2, 185, 35)
+    shadow(plaque, pb, 8, offset=(2, 2), blur=2)
+    ib, r2 = gold_rim(plaque, pb, 8, 3)
+    fill_grad(plaque, ib, "gold", 0.45, 0.15, r2)
+    text(plaque, (93, 19), "$  TARGET  $", 15, fill=(255, 250, 215), outline=(60, 22, 0), width=2, drop=False)
+    scene.paste(scene.over(plaque, 222, 311), 222, 311)
+    regions = []
+    lits = []
+    for colour, asset, x, y, label, sub in TARGETS:
+        img, ib = show_button(TARGET_W, TARGET_H, label, "green", size=24, sub=sub, radius=14)
+        scene.paste(scene.over(img, x, y), x, y)
+        regions.append((x + ib[0] - 4, y + ib[1] - 3 - TARGET_MAP[2], x + ib[2] + 4, y + ib[3] + 4 - TARGET_MAP[2],
+                        colour))
+        lits.append((asset, x, y, label, sub))
+    a.bitmap(159, P.indexed(scene.idx), WHO)
+    a.bitmap(TARGET_MAP[0], region_map(640, 480 - TARGET_MAP[2], regions), WHO)
+    for asset, x, y, label, sub in lits:
+        img, _ = show_button(TARGET_W, TARGET_H, label, "green", lit=True, size=24, sub=sub, radius=14)
+        a.bitmap(asset, scene.over(img, x, y), WHO)
 
 
 def build(a):
-    # --- window choice -------------------------------------------------
-    a.bitmap(218, q(heading(368, 150, "HOW DO YOU", "WANT TO WATCH THE SHOW?", size=34)), WHO)
-    a.bitmap(214, q(gfx.button(CHOICE_W, CHOICE_H, "WINDOW", BLUE)), WHO)
-    a.bitmap(215, q(gfx.button(CHOICE_W, CHOICE_H, "WINDOW", BLUE, lit=True)), WHO)
-    a.bitmap(216, q(gfx.button(CHOICE_W, CHOICE_H, "FULL\nSCREEN", RED, size=24)), WHO)
-    a.bitmap(217, q(gfx.button(CHOICE_W, CHOICE_H, "FULL\nSCREEN", RED, lit=True, size=24)), WHO)
-    a.bitmap(188, two_choice_map(), WHO)
+    bg = np.asarray(a.get(70), dtype=np.uint8)
 
-    # --- splash and title ----------------------------------------------
-    a.bitmap(206, splash(), WHO)
-    logo = gfx.canvas(516, 200)
-    gfx.text(logo, (258, 80), "QUORV", 120, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=5)
-    gfx.text(logo, (258, 168), "THE LETTER GAME SHOW", 28, fill=(255, 255, 255), outline=(60, 0, 90))
-    a.bitmap(174, q(logo, masked=True), WHO)
+    window_choice(a, bg)
+    splash(a, bg)
+    title(a, bg)
+    mode_screen(a, bg)
 
-    bar = gfx.canvas(640, 114)
-    gfx.vgrad(bar, (0, 0, 639, 113), (40, 10, 70, 255), (10, 2, 24, 255))
-    tmap = np.zeros((110, 640), dtype=np.uint8)
-    for colour, asset, x, y, label, base in TITLE_BUTTONS:
-        bar.alpha_composite(gfx.button(TITLE_W, TITLE_H, label, base), (x, y - 366))
-        a.bitmap(asset, q(gfx.button(TITLE_W, TITLE_H, label, base, lit=True)), WHO)
-        y0 = max(0, y - TITLE_MAP[2])
-        tmap[y0:y - TITLE_MAP[2] + TITLE_H - 8, x + 2:x + TITLE_W - 7] = P.KEY[colour]
-    a.bitmap(193, q(bar), WHO)
-    a.bitmap(TITLE_MAP[0], P.indexed(tmap), WHO)
-
-    # help panel, topic map and pages
-    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H)
-    gfx.panel(panel, (0, 0, HELP_PANEL_W - 6, HELP_PANEL_H - 6), (20, 30, 90), (8, 10, 40), edge=(255, 210, 80),
-              edge_width=4, radius=14)
-    hmap = np.zeros((4 * TOPIC_DY, TOPIC_COLS * TOPIC_DX), dtype=np.uint8)
-    for t, label in enumerate(HELP_TOPICS):
-        r, c = divmod(t, TOPIC_COLS)
-        x, y = HELP_MAP_OFF[0] + c * TOPIC_DX, HELP_MAP_OFF[1] + r * TOPIC_DY
-        panel.alpha_composite(gfx.button(TOPIC_W, TOPIC_H, label, (40, 80, 190), size=12, radius=8), (x, y))
-        hmap[r * TOPIC_DY:r * TOPIC_DY + TOPIC_H - 6, c * TOPIC_DX:c * TOPIC_DX + TOPIC_W - 5] = P.KEY[10 + t]
-    gfx.text(panel, (HELP_PANEL_W // 2 - 3, 110), "HELP", 44, fill=(255, 220, 90), outline=(60, 20, 0))
-    gfx.text(panel, (HELP_PANEL_W // 2 - 3, 160), "point at a topic below", 16, fill=(220, 230, 255), face="sans")
-    a.bitmap(194, q(panel), WHO)
-    a.bitmap(195, P.indexed(hmap), WHO)
-    for t, body in enumerate(HELP_TEXT):
-        page = gfx.canvas(HELP_PAGE_W, HELP_PAGE_H)
-        gfx.panel(page, (0, 0, HELP_PAGE_W - 5, HELP_PAGE_H - 5), (250, 245, 225), (225, 215, 180),
-                  edge=(200, 150, 40), edge_width=3, radius=10, shadow=False)
-        gfx.text(page, (HELP_PAGE_W // 2, 18), HELP_TOPICS[t], 16, fill=(140, 20, 40), shadow=None)
-        y = 38
-        for line in gfx.wrap(body, HELP_PAGE_W - 30, 12, "sans"):
-            gfx.text(page, (14, y), line, 12, fill=(20, 20, 50), face="sans", anchor="la", shadow=None)
-            y += 15
-        a.bitmap(196 + t, q(page), WHO)
-
-    credits = gfx.canvas(200, 56)
-    gfx.panel(credits, (0, 0, 194, 50), (120, 40, 180), (50, 10, 90), edge=(255, 210, 80), edge_width=3, radius=8,
-              shadow=False)
-    a.bitmap(205, q(credits), WHO)
-
-    # --- set-up screens ----------------------------------------------------
-    a.bitmap(183, q(heading(600, 60, "CHOOSE THE GAME MODE", size=30)), WHO)
-    a.bitmap(184, q(gfx.button(CHOICE_W, CHOICE_H, "MODE 1", GREEN)), WHO)
-    a.bitmap(185, q(gfx.button(CHOICE_W, CHOICE_H, "MODE 1", GREEN, lit=True)), WHO)
-    a.bitmap(186, q(gfx.button(CHOICE_W, CHOICE_H, "MODE 2", ORANGE)), WHO)
-    a.bitmap(187, q(gfx.button(CHOICE_W, CHOICE_H, "MODE 2", ORANGE, lit=True)), WHO)
-    for n, (line1, line2) in ((203, ("YOU STOP THE BAR", "with the STOP button")),
-                              (204, ("THE BAR STOPS", "by itself for everybody"))):
-        im = gfx.canvas(260, 70)
-        gfx.text(im, (130, 22), line1, 18, fill=(255, 230, 120), outline=(40, 10, 0))
-        gfx.text(im, (130, 48), line2, 14, fill=(255, 255, 255), face="sans")
-        a.bitmap(n, q(im, masked=True), WHO)
-
-    def label(text1, text2):
-        im = gfx.canvas(456, 90)
-        gfx.panel(im, (0, 0, 450, 84), (120, 20, 40), (50, 4, 20), edge=(255, 210, 80), edge_width=3, radius=14)
-        gfx.text(im, (225, 30), text1, 26, fill=(255, 230, 120), outline=(60, 10, 0))
-        gfx.text(im, (225, 62), text2, 15, fill=(255, 255, 255), face="sans")
-        return q(im, masked=True)
-
-    a.bitmap(98, label("HOW MANY PLAYERS?", "two to six seats"), WHO)
-    a.bitmap(102, label("COMPUTER PLAYERS?", "the last seats are played by the computer"), WHO)
-
-    def digit_button(d, lit):
-        return gfx.button(SEAT_BUTTON + 4, SEAT_BUTTON + 6, str(d), (30, 90, 200), lit=lit, size=26, radius=10)
-
-    for digit, asset in SEAT_LIT.items():
-        a.bitmap(asset, q(digit_button(digit, True).resize((SEAT_BUTTON, SEAT_BUTTON)), masked=True), WHO)
-    for digit in (0, 1):
-        a.bitmap(COMP_LIT[digit], q(digit_button(digit, True).resize((SEAT_BUTTON, SEAT_BUTTON)), masked=True), WHO)
-
-    def row(digits, asset_map):
-        im = gfx.canvas(SEAT_PITCH * (len(digits) - 1) + SEAT_BUTTON, SEAT_BUTTON)
-        hm = np.zeros((SEAT_BUTTON, im.width), dtype=np.uint8)
-        for n, (digit, colour) in enumerate(digits):
-            im.alpha_composite(digit_button(digit, False).resize((SEAT_BUTTON, SEAT_BUTTON)), (n * SEAT_PITCH, 0))
-            hm[2:SEAT_BUTTON - 3, n * SEAT_PITCH + 2:n * SEAT_PITCH + SEAT_BUTTON - 3] = P.KEY[colour]
-        return q(im, masked=True), P.indexed(hm)
-
-    seats_pic, seats_map = row([(d, 3 + d) for d in range(2, 7)], SEAT_LIT)
-    a.bitmap(97, seats_pic, WHO)
-    a.bitmap(99, seats_map, WHO)
-    comps_pic, comps_map = row([(d, 10 + d) for d in range(0, 6)], COMP_LIT)
-    a.bitmap(103, comps_pic, WHO)
-    a.bitmap(101, comps_map, WHO)
-
-    target = art_common.stage()
-    target.alpha_composite(heading(560, 70, "PLAY TO WHICH TARGET?", size=32), (40, 120))
-    tmap = np.zeros((480 - TARGET_MAP[2], 640), dtype=np.uint8)
-    for colour, asset, x, y, text in TARGETS:
-        target.alpha_composite(gfx.button(TARGET_W, TARGET_H, text, (30, 120, 60), size=24), (x, y))
-        a.bitmap(asset, q(gfx.button(TARGET_W, TARGET_H, text, (30, 120, 60), lit=True, size=24)), WHO)
-        y0 = max(0, y - TARGET_MAP[2])
-        tmap[y0:y - TARGET_MAP[2] + TARGET_H - 8, x + 2:x + TARGET_W - 7] = P.KEY[colour]
-    a.bitmap(159, q(target), WHO)
-    a.bitmap(TARGET_MAP[0], P.indexed(tmap), WHO)
+    made = set()
+    row_screen(a, bg, SEATS_ROW, 99, SEATS_LABEL, [2, 3, 4, 5, 6], [5, 6, 7, 8, 9], "HOW MANY PLAYERS?",
+               ["two to six seats play in turn"], SEAT_LIT, made)
+    row_screen(a, bg, COMPS_ROW, 101, COMPS_LABEL, [0, 1, 2, 3, 4, 5], [10, 11, 12, 13, 14, 15],
+               "HOW MANY COMPUTERS?", ["the computer plays the last seats;", "at least one seat stays human"],
+               COMP_LIT, made)
+    target_screen(a, bg)
 
     # --- in-game menu (simple until the menu is built) --------------------
     a.bitmap(211, q(art_common.stage()), WHO)

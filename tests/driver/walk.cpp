@@ -1,0 +1,129 @@
+#include "walk.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "quorv.h"
+
+namespace drv {
+
+namespace {
+
+// The picture a screen is known by, its place, and how much of it to compare
+// (rows from its top; 0 = all of it).
+struct Mark {
+    int asset, x, y, rows;
+    const char *name;
+};
+
+Mark mark_of(Screen s)
+{
+    switch (s) {
+    case Screen::splash: return {206, 86, 126, 0, "splash"};
+    case Screen::window_choice: return {218, 136, 124, 0, "window choice"};
+    case Screen::title: return {174, 62, 138, 0, "title"};
+    case Screen::mode: return {183, 20, 128, 0, "mode"};
+    case Screen::seats: return {98, 95, 197, 0, "seats"};
+    case Screen::computers: return {102, 92, 193, 0, "computer seats"};
+    case Screen::target: return {159, 0, 0, 230, "target"};   // above the buttons, which light
+    }
+    return {0, 0, 0, 0, "?"};
+}
+
+}  // namespace
+
+bool showing(Screen s)
+{
+    using namespace game;
+    if (!datafile || !screen) return false;
+    Mark m = mark_of(s);
+    BITMAP *p = pic(m.asset);
+    int rows = m.rows > 0 && m.rows < p->h ? m.rows : p->h;
+    int compared = 0;
+    for (int y = 0; y < rows; y++) {
+        for (int x = 0; x < p->w; x++) {
+            int want = getpixel(p, x, y);
+            if (want == 0) continue;   // seen through where the picture is drawn masked
+            int sx = m.x + x, sy = m.y + y;
+            if (sx >= screen->w || sy >= screen->h) continue;
+            if (getpixel(screen, sx, sy) != want) return false;
+            compared++;
+        }
+    }
+    return compared > 0;
+}
+
+void click_when_showing(Driver &drv, Screen s, int x, int y, long hold_ms)
+{
+    std::string what = std::string("press on the ") + mark_of(s).name + " screen at " + std::to_string(x) + "," +
+                       std::to_string(y);
+    drv.when([s] { return showing(s); },
+             [x, y](Input &in) {
+                 in.x = x;
+                 in.y = y;
+                 in.buttons = 1;
+             },
+             what);
+    drv.release(hold_ms);
+}
+
+void mode_button(int mode, int &x, int &y)
+{
+    if (mode < 1 || mode > 2) throw std::invalid_argument("walk: mode is 1 or 2");
+    x = 68 + 97 + (mode - 1) * 313;
+    y = 195 + 45;
+}
+
+void seats_button(int seats, int &x, int &y)
+{
+    if (seats < 2 || seats > 6) throw std::invalid_argument("walk: seats are 2 to 6");
+    x = 200 + 48 * (seats - 2) + 22;
+    y = 310 + 22;
+}
+
+void computers_button(int computers, int &x, int &y)
+{
+    if (computers < 0 || computers > 5) throw std::invalid_argument("walk: computer seats are 0 to 5");
+    x = 170 + 48 * computers + 22;
+    y = 310 + 22;
+}
+
+void target_button(int target, int &x, int &y)
+{
+    // The target buttons' places (194x66 each) by key colour.
+    static const int places[5][2] = {{0, 0}, {220, 243}, {220, 353}, {22, 297}, {415, 297}};
+    int colour = target;
+    switch (target) {
+    case 60000: colour = 1; break;
+    case 200000: colour = 2; break;
+    case 500000: colour = 3; break;
+    case 999999999: colour = 4; break;
+    default: break;
+    }
+    if (colour < 1 || colour > 4) throw std::invalid_argument("walk: target is a key colour 1..4 or a target value");
+    x = places[colour][0] + 97;
+    y = places[colour][1] + 33;
+}
+
+void walk_setup(Driver &drv, int mode, int seats, int computers, int target)
+{
+    int x, y;
+    mode_button(mode, x, y);
+    click_when_showing(drv, Screen::mode, x, y);
+    seats_button(seats, x, y);
+    click_when_showing(drv, Screen::seats, x, y);
+    computers_button(computers, x, y);
+    click_when_showing(drv, Screen::computers, x, y);
+    target_button(target, x, y);
+    click_when_showing(drv, Screen::target, x, y);
+}
+
+void walk_to_game(Driver &drv, int mode, int seats, int computers, int target)
+{
+    click_when_showing(drv, Screen::splash, 320, 348);         // on "click to begin", away from the link
+    click_when_showing(drv, Screen::window_choice, 163, 378);  // the window button
+    click_when_showing(drv, Screen::title, 104, 410);          // play
+    walk_setup(drv, mode, seats, computers, target);
+}
+
+}  // namespace drv

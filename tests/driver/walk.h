@@ -1,0 +1,53 @@
+// Script steps that get a headless run through the screens before play and
+// into a game, the way a player would: each step waits until its screen is
+// really shown on `screen`, then presses (and lets go) on the chosen button.
+//
+//   drv::Driver drv;
+//   drv::GameDir gd;
+//   drv::walk_to_game(drv, 1, 3, 1, 200000);     // mode 1, 3 seats, 1 computer, 200 000
+//   drv.when([&] { return drv.count_played(74) > 0; }, [](drv::Input &in) { in.keys.insert(KEY_ESC); });
+//   std::string exe = gd.exe();
+//   char *argv[] = {exe.data(), nullptr};
+//   game::game_main(1, argv);
+//   EXPECT_EQ(game::t1, 4);
+//
+// The steps only react to what the game shows, so they need no knowledge of
+// the screens' waits and fades.  A step whose screen never comes (or whose
+// button does not answer, e.g. more computer seats than the screen offers)
+// leaves the run to the driver's idle limit, which fails it with ScriptEnded.
+#ifndef QUORV_TESTS_WALK_H
+#define QUORV_TESTS_WALK_H
+
+#include "headless.h"
+
+namespace drv {
+
+// The screens a walk passes, in order.
+enum class Screen { splash, window_choice, title, mode, seats, computers, target };
+
+// True when `screen` shows the picture by which that screen is known (its
+// heading or logo) at its place.  Needs the asset file loaded.
+bool showing(Screen s);
+
+// A press on (x, y) as soon as the screen is showing, let go hold_ms later.
+void click_when_showing(Driver &drv, Screen s, int x, int y, long hold_ms = 60);
+
+// Where the set-up buttons are, as a player would aim at them (the middle of
+// the button).  mode 1..2, seats 2..6, computers 0..5; target is either the
+// key colour of the target button (1..4) or the value it stands for (60000,
+// 200000, 500000, 999999999).
+void mode_button(int mode, int &x, int &y);
+void seats_button(int seats, int &x, int &y);
+void computers_button(int computers, int &x, int &y);
+void target_button(int target_colour_or_value, int &x, int &y);
+
+// From the start of the program: splash (a press away from the link), window
+// choice (window), title (play), then the four set-up screens.
+void walk_to_game(Driver &drv, int mode, int seats, int computers, int target_colour_or_value);
+
+// The four set-up screens only: for a new game, which starts at the mode screen.
+void walk_setup(Driver &drv, int mode, int seats, int computers, int target_colour_or_value);
+
+}  // namespace drv
+
+#endif

@@ -1,0 +1,23 @@
+// Getting into a game through the screens before play, as the other tests do.
+#include <gtest/gtest.h>
+
+#include "headless.h"
+#include "quorv.h"
+#include "walk.h"
+
+using namespace game;
+
+TEST(Walk, Smoke)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    drv::walk_to_game(drv, 2, 4, 2, 500000);
+    drv.when([&] { return drv.count_played(74) > 0; }, [](drv::Input &in) { in.keys.insert(KEY_ESC); });
+    std::string exe = gd.exe();
+    char *argv[] = {exe.data(), nullptr};
+    game_main(1, argv);
+    EXPECT_EQ(mod, 2);
+    EXPECT_EQ(t1, 5);
+    EXPECT_EQ(u1, 2);
+    EXPECT_EQ(leng, 500000);
+}
