@@ -33,6 +33,17 @@ inline int mismatches(BITMAP *b, int n, int x, int y, bool masked = false)
 
 inline bool shows(BITMAP *b, int n, int x, int y, bool masked = false) { return mismatches(b, n, x, y, masked) == 0; }
 
+// The same answer, stopping at the first pixel that differs (for checks made
+// at every present).
+inline bool shows_now(BITMAP *b, int n, int x, int y)
+{
+    BITMAP *pic = game::pic(n);
+    for (int py = 0; py < pic->h; py++)
+        for (int px = 0; px < pic->w; px++)
+            if (getpixel(b, x + px, y + py) != getpixel(pic, px, py)) return false;
+    return true;
+}
+
 // Pixels of the rectangle (corners inclusive) that are not colour c.
 inline int not_colour(BITMAP *b, int x1, int y1, int x2, int y2, int c)
 {
