@@ -32,6 +32,7 @@ extern std::string bufff;    // full path of the state file "quorvelin.bmp"
 extern std::string buf;      // full path of the asset file "quorv.dat"
 
 extern int yhyh6;            // quit flag: 1 = end the program (menu's quit entry)
+extern int escd;             // 1 once Escape has been seen held: the program is ending
 extern int rstrt;            // 1 = a new game was asked for: the old game unwinds to the set-up
 extern int neg;              // 1 = the set-up runs again for a new game; start-up is skipped
 extern int nov;              // 1 = seat announcements off (F1, or the menu)
@@ -226,9 +227,16 @@ inline void hide_pointer() { pointer_show(nullptr); }
 inline void pointer_rule() { if (w2 != hidd[1]) show_pointer(); }
 
 // The quit rule: Escape held, the quit flag, or a new game asked for; every
-// open routine returns when this is true.
-inline bool esc_held() { return key_held(KEY_ESC); }
-inline bool quitting() { return key_held(KEY_ESC) || yhyh6 == 1 || rstrt == 1; }
+// open routine returns when this is true.  Once Escape has been seen it
+// counts as held until the program ends, so that a short press is not lost
+// when it is let go during a pause between two checks (the black seconds
+// between the splash, the window choice and the title).
+inline bool esc_held()
+{
+    if (key_held(KEY_ESC)) escd = 1;
+    return escd == 1;
+}
+inline bool quitting() { return esc_held() || yhyh6 == 1 || rstrt == 1; }
 
 // The F1 rule: F1 held switches the seat announcements off for the game.
 inline void f1_rule() { if (key_held(KEY_F1)) nov = 1; }

@@ -21,3 +21,16 @@ TEST(Walk, Smoke)
     EXPECT_EQ(u1, 2);
     EXPECT_EQ(leng, 500000);
 }
+
+TEST(Walk, TapEscapeOnSplash)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    drv.when([] { return drv::showing(drv::Screen::splash); }, [](drv::Input &in) { in.keys.insert(KEY_ESC); });
+    drv.key_up_after(1500, KEY_ESC);
+    drv.idle_limit_ms = 20000;
+    std::string exe = gd.exe();
+    char *argv[] = {exe.data(), nullptr};
+    EXPECT_NO_THROW(game_main(1, argv));
+    EXPECT_EQ(drv.shutdowns, 1);
+}

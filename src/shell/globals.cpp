@@ -15,6 +15,7 @@ std::string bufff;
 std::string buf;
 
 int yhyh6 = 0;
+int escd = 0;
 int rstrt = 0;
 int neg = 0;
 int nov = 0;
@@ -134,6 +135,7 @@ void reset_to_start()
     reset_game_state();
     std::memset(hidd, 0, sizeof hidd);
     yhyh6 = rstrt = neg = nov = fad = yhyh4 = noblink = 0;
+    escd = 0;
     nohid = 1;
     modaa = mbz = 0;
     std::memset(popx, 0, sizeof popx);

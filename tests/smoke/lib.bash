@@ -59,20 +59,22 @@ start_game() {
     fail "no game window"
 }
 
-# Wait up to $1 seconds for the game to end; prints its exit status.
+# Wait up to $1 seconds for the game to end; its exit status (or "timeout")
+# is left in GAME_STATUS.  Call it directly, not in $(...): a subshell cannot
+# wait for the game, which is not its child.
+GAME_STATUS=""
 wait_game_exit() {
     local limit=$1 i
+    GAME_STATUS="timeout"
     for i in $(seq 1 $((limit * 10))); do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            local status=0
-            wait "$GAME_PID" || status=$?
+            GAME_STATUS=0
+            wait "$GAME_PID" || GAME_STATUS=$?
             GAME_PID=""
-            echo "$status"
             return 0
         fi
         sleep 0.1
     done
-    echo "timeout"
 }
 
 # Window-relative positions: without a window manager the window is at (0, 0).

@@ -10,8 +10,8 @@ sleep 2.5
 first=$(shot first-screen)
 [ "$(colours "$first")" -gt 50 ] || fail "the first screen looks blank ($first)"
 hold_key Escape 1.5
-status=$(wait_game_exit 10)
-[ "$status" = "0" ] || fail "Escape: exit status $status, expected 0"
+wait_game_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "Escape: exit status $GAME_STATUS, expected 0"
 
 rm "$GAME_DIR/quorv.dat"
 start_status=0
