@@ -225,6 +225,7 @@ TEST_F(KeyboardTest, EscapeSkipsTheBlankingAndThePop)
     EXPECT_EQ(drv.count_played(154), 0);
     EXPECT_TRUE(drv.waits.empty());
     drv.in.keys.clear();
+    escd = 0;   // as if the program had started again
     black();
     EXPECT_EQ(turn::not_colour(buffer, A.x1, A.y1, A.x2, A.y2, hidd[43]), 0);
 }

@@ -256,6 +256,7 @@ TEST_F(LightBarTest, EscapeAbandonsTheSpinWithoutPaying)
         EXPECT_EQ(played(71), at < 2500 ? 0 : 1);
         EXPECT_EQ(drv.waits.back() == 400, false);
         drv.in.keys.clear();
+        escd = 0;   // Escape counts as held to the end of the program: start it again
     }
 }
 
