@@ -46,6 +46,22 @@ def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
+_GROUND = []
+
+
+def on_ground(img, at):
+    """An RGBA picture as it stands on the game screen (asset 1) at `at`:
+    where it is clear, the screen shows through, so that pictures drawn
+    opaque have no dark corners."""
+    if not _GROUND:
+        import art_common
+        _GROUND.append(art_common.game_screen().convert("RGBA"))
+    x, y = at
+    base = _GROUND[0].crop((x, y, x + img.width, y + img.height))
+    base.alpha_composite(img)
+    return base
+
+
 def key_face(w, h, letter, lit=False):
     img = gfx.canvas(w, h)
     top = (255, 250, 200) if lit else (250, 248, 240)
@@ -71,6 +87,7 @@ def keyboard(a):
         w, h = x2 - x1 + 1, y2 - y1 + 1
         pic.alpha_composite(key_face(w, h, key["letter"]), (x1 - kx, y1 - ky))
         hit[y1 - ky:y2 - ky + 1, x1 - kx:x2 - kx + 1] = P.KEY[key["hidd"]]
+    pic = on_ground(pic, KEYBOARD_AT)
     for key in keys:
         # the lit key: the keyboard around the key with the lit face on it,
         # from its own place to the far corner of the key
@@ -99,8 +116,9 @@ def keyboard(a):
 
 def menu_button(a):
     w, h = MENU_BUTTON_SIZE
-    a.bitmap(212, q(gfx.button(w, h, "MENU", (80, 40, 160), size=16)), WHO)
-    a.bitmap(213, q(gfx.button(w, h, "MENU", (80, 40, 160), lit=True, size=16), masked=True), WHO)
+    a.bitmap(212, q(on_ground(gfx.button(w, h, "MENU", (80, 40, 160), size=16), MENU_BUTTON_AT)), WHO)
+    # the lit button is drawn masked by the keyboard poll and opaque by the spin: it is whole either way
+    a.bitmap(213, q(on_ground(gfx.button(w, h, "MENU", (80, 40, 160), lit=True, size=16), MENU_BUTTON_AT)), WHO)
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
 
@@ -165,9 +183,9 @@ def light_bar(a):
                  outline=(60, 0, 0) if not hollow else (30, 30, 30))
         return img
 
-    a.bitmap(67, q(stop("STOP", (220, 20, 30))), WHO)
-    a.bitmap(100, q(stop("STOP", (255, 60, 60), lit=True)), WHO)
-    a.bitmap(189, q(stop("AUTO", (90, 90, 110), hollow=True)), WHO)
+    a.bitmap(67, q(on_ground(stop("STOP", (220, 20, 30)), STOP_AT)), WHO)
+    a.bitmap(100, q(on_ground(stop("STOP", (255, 60, 60), lit=True), STOP_AT)), WHO)
+    a.bitmap(189, q(on_ground(stop("AUTO", (90, 90, 110), hollow=True), STOP_AT)), WHO)
     hm = np.zeros((STOP_SIZE, STOP_SIZE), dtype=np.uint8)
     yy, xx = np.mgrid[0:STOP_SIZE, 0:STOP_SIZE]
     c = (STOP_SIZE - 1) / 2
@@ -191,7 +209,7 @@ def seats(a):
                           edge=(160, 120, 230), edge_width=2, radius=5, shadow=False)
                 gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(235, 230, 255),
                          shadow=(20, 0, 40))
-            a.bitmap(asset, q(img), WHO)
+            a.bitmap(asset, q(on_ground(img, (26, 19 + 50 * (seat - 1)))), WHO)
 
     # the marker: a small screen on a stand, its frame in the computer colour
     marker = gfx.canvas(18, 28)
@@ -282,7 +300,7 @@ def win_dialog(a):
         d.rounded_rectangle([x0 - 4, y0 - 4, x1 + 4, y1 + 4], radius=13, fill=(255, 250, 210))
         d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=12, fill=(150, 70, 0))
         d.rounded_rectangle(box, radius=10, fill=plate)
-    data = np.array(q(img))
+    data = np.array(q(on_ground(img, DIALOG_AT)))
 
     # flat plates, then the lettering laid on them
     flat = P.nearest(plate)
