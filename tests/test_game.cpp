@@ -171,6 +171,7 @@ struct Referee {
     std::string picked;        // letters picked in this puzzle, as the game's pops show them
     int pick_count = 0;
     int pop_frames = 0;
+    long spin_due = -1;        // since when a spin is due (a stop, a pick or a puzzle start before it)
 
     static int value_of(int pos)
     {
@@ -249,6 +250,10 @@ struct Referee {
             press_at(STOP_AT_X, STOP_AT_Y);   // the next pass lights the target
         if (ms == 400 && phase == SPIN) stopped();
         if (ms == 60 && ++pop_frames % 8 == 1) popped();
+        if (ms == 2000) {   // the lead-in of a spin
+            if (phase != SPIN) fault("a spin while a letter pick was due");
+            spin_due = -1;
+        }
         if (ms == 800 && phase == SPIN && solved()) phase = SOLVED;
         if (ms == 2500 && (phase == NEXT_PUZZLE || phase == SPIN)) {   // a puzzle starts
             release();
@@ -275,6 +280,7 @@ struct Referee {
             passes++;
             seat = next_seat(seat);
             phase = SPIN;   // the next seat spins at once
+            spin_due = drv.now;
         } else {
             phase = PICK;
         }
@@ -307,6 +313,7 @@ struct Referee {
             seat = next_seat(seat);
         }
         phase = SPIN;
+        spin_due = drv.now;
         choose_stop();
     }
 
@@ -321,6 +328,13 @@ struct Referee {
                 phase = CONTINUED;
                 return;
             }
+        }
+        // after an end-of-turn stop or a pick the bar runs again without
+        // waiting for anything (the longest way there: the end-of-turn picture,
+        // a solved puzzle's screen aside)
+        if (phase == SPIN && spin_due >= 0 && drv.now - spin_due > 8000) {
+            give_up("no spin came after the stop or the pick");
+            return;
         }
         switch (phase) {
         case WAITING:
@@ -355,6 +369,7 @@ struct Referee {
             phase = PICK;
             break;
         case SOLVED:
+            spin_due = -1;
             press_at(300, 300);   // on to the next puzzle
             phase = NEXT_PUZZLE;
             break;

@@ -161,3 +161,62 @@ TEST_F(SeatsTest, TheSeatRedrawKeepsTheBanks)
     player();
     for (int seat = 1; seat <= 6; seat++) EXPECT_TRUE(turn::bank_shows(seat, 1000 * seat)) << seat;
 }
+
+// The end-of-turn picture stands over the board, on the screen and the back
+// buffer, for four seconds; then the board is back as it was.
+TEST_F(SeatsTest, TheEndOfTurnPictureShowsForFourSeconds)
+{
+    draw(buffer, 69, BOARD_X, BOARD_Y);
+    draw(buffer, 50, cell_tile_x(3), cell_tile_y(3));
+    BITMAP *board = create_bitmap(640, 480);
+    blit(buffer, board, 0, 0, 0, 0, 640, 480);
+    bool on_screen = false, on_buffer = false;
+    drv.on_wait_hook = [&](int ms) {
+        if (ms != 4000) return;
+        on_screen = turn::shows(screen, 220, BOARD_X, BOARD_Y, true);
+        on_buffer = turn::shows(buffer, 220, BOARD_X, BOARD_Y, true);
+    };
+    endtrn();
+    EXPECT_TRUE(on_screen);
+    EXPECT_TRUE(on_buffer);
+    EXPECT_EQ(drv.waits, std::vector<int>{4000});
+    EXPECT_EQ(turn::differ(board, buffer, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
+    EXPECT_EQ(turn::differ(board, screen, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
+    destroy_bitmap(board);
+}
+
+// Picks through the whole reveal: a letter on the board keeps the turn with
+// the seat's keep-turn clip, one that is not passes it with the next seat's
+// turn clip; the turn loop's own redraw of the seats afterwards plays nothing.
+TEST_F(SeatsTest, APickKeepsOrPassesTheTurn)
+{
+    rectfill(bmp, 0, 0, 500, 100, 0);
+    textout_ex(bmp, fnt(51), "  RAZZLE     DAZZLE", 5, 5, -1, -1);
+    num3();
+    num4();
+    t1 = 5;
+    g1 = 4;
+    leng = 999999999;
+    struct Case {
+        char letter;
+        int want_g1;
+        std::vector<int> want_clips;
+    };
+    const Case cases[] = {
+        {'Z', 4, {85}},   // found: seat 4 keeps the turn
+        {'Q', 1, {76}},   // not there: seat 4 of four passes to seat 1
+        {'A', 1, {82}},
+        {'T', 2, {77}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        drv.sounds.clear();
+        const Key &key = keys[c.letter - 'A'];
+        drv.in = {key.seed_x, key.seed_y, 1, {}};
+        keyboard_press();
+        EXPECT_EQ(g1, c.want_g1);
+        player();   // the turn loop draws the seats again
+        EXPECT_EQ(g1, c.want_g1);
+        EXPECT_EQ(clips(), c.want_clips);
+    }
+}
