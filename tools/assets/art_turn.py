@@ -38,8 +38,8 @@ NEW_GAME_PLATE = (296, 204, 420, 276)    # holds the new-game seeds
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
-SPECIAL_COLOUR = {1: (40, 200, 230), 2: (40, 40, 50), 3: (230, 60, 200), 6: (40, 200, 80), 10: (250, 140, 20),
-                  11: (200, 20, 30), 12: (250, 140, 20), 17: (40, 40, 50), 18: (250, 220, 40)}
+SPECIAL_COLOUR = {1: (40, 200, 230), 2: (40, 40, 50), 3: (245, 175, 20), 6: (40, 200, 80), 10: (250, 140, 20),
+                  11: (200, 20, 30), 12: (250, 140, 20), 17: (40, 40, 50), 18: (150, 255, 60)}
 
 
 def q(img, masked=False):
@@ -136,7 +136,7 @@ def lamp(pos, value, lit):
         d.ellipse([5, 5, LAMP_W - 6, 14], fill=(255, 250, 170))
         ink, shadow = gfx.mix(base, (0, 0, 0), 0.45), None
     else:
-        face = gfx.mix(base, (0, 0, 0), 0.55)
+        face = gfx.mix(base, (0, 0, 0), 0.4 if pos in SPECIAL else 0.55)
         gfx.vgrad(img, (0, 0, LAMP_W - 1, LAMP_H - 1), gfx.mix(face, (255, 255, 255), 0.08),
                   gfx.mix(face, (0, 0, 0), 0.35), radius=4)
         d.ellipse([3, 3, LAMP_W - 4, 16], fill=(70, 60, 50))
