@@ -193,7 +193,10 @@ int quorv32()
 
 int length()
 {
-    if (quitting()) return 0;
+    if (quitting()) {
+        hide_pointer();
+        return 0;
+    }
     if (fad == 1) fadein();
     pause_ms(500);
     struct Target {

@@ -9,6 +9,38 @@ namespace drv {
 
 namespace {
 
+DATAFILE *kept_assets = nullptr;
+
+}  // namespace
+
+KeptAssetsDriver::KeptAssetsDriver()
+{
+    using namespace game;
+    if (!kept_assets) {
+        load_game();
+        kept_assets = datafile;
+        return;
+    }
+    datafile = kept_assets;
+    buffer = create_bitmap(640, 480);
+    bmp = create_bitmap(640, 480);
+    bmpyyy = create_bitmap(640, 480);
+    bmpyyyy = create_bitmap(640, 480);
+    soup2 = create_bitmap(43, 32);
+    clear_bitmap(buffer);
+    clear_bitmap(bmp);
+    set_palette(static_cast<RGB *>(datafile[0].dat));
+    nohiddd();
+}
+
+// The next driver's reset must not release the kept file.
+KeptAssetsDriver::~KeptAssetsDriver()
+{
+    if (game::datafile == kept_assets) game::datafile = nullptr;
+}
+
+namespace {
+
 // The picture a screen is known by, its place, and how much of it to compare
 // (rows from its top; 0 = all of it).
 struct Mark {
@@ -32,25 +64,59 @@ Mark mark_of(Screen s)
 
 }  // namespace
 
-bool showing(Screen s)
+namespace {
+
+// Compare the top `rows` rows of asset n with `screen` at (x, y).
+bool matches(int n, int x, int y, int rows, bool masked)
 {
     using namespace game;
     if (!datafile || !screen) return false;
-    Mark m = mark_of(s);
-    BITMAP *p = pic(m.asset);
-    int rows = m.rows > 0 && m.rows < p->h ? m.rows : p->h;
+    BITMAP *p = pic(n);
+    if (rows <= 0 || rows > p->h) rows = p->h;
     int compared = 0;
-    for (int y = 0; y < rows; y++) {
-        for (int x = 0; x < p->w; x++) {
-            int want = getpixel(p, x, y);
-            if (want == 0) continue;   // seen through where the picture is drawn masked
-            int sx = m.x + x, sy = m.y + y;
-            if (sx >= screen->w || sy >= screen->h) continue;
+    for (int py = 0; py < rows; py++) {
+        for (int px = 0; px < p->w; px++) {
+            int want = getpixel(p, px, py);
+            if (masked && want == 0) continue;
+            int sx = x + px, sy = y + py;
+            if (sx < 0 || sy < 0 || sx >= screen->w || sy >= screen->h) continue;
             if (getpixel(screen, sx, sy) != want) return false;
             compared++;
         }
     }
     return compared > 0;
+}
+
+}  // namespace
+
+bool showing(Screen s)
+{
+    Mark m = mark_of(s);
+    // Only the non-zero pixels: the marks are drawn opaque, but a zero pixel
+    // says nothing about which screen is up.
+    return matches(m.asset, m.x, m.y, m.rows, true);
+}
+
+bool on_screen(int asset, int x, int y, bool masked) { return matches(asset, x, y, 0, masked); }
+
+bool centre_of(int map, int colour, int mx, int my, int &x, int &y)
+{
+    using namespace game;
+    BITMAP *p = pic(map);
+    long sx = 0, sy = 0, count = 0;
+    for (int py = 0; py < p->h; py++) {
+        for (int px = 0; px < p->w; px++) {
+            if (getpixel(p, px, py) == hidd[colour]) {
+                sx += px;
+                sy += py;
+                count++;
+            }
+        }
+    }
+    if (count == 0) return false;
+    x = mx + static_cast<int>(sx / count);
+    y = my + static_cast<int>(sy / count);
+    return true;
 }
 
 void click_when_showing(Driver &drv, Screen s, int x, int y, long hold_ms)

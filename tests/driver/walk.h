@@ -22,12 +22,31 @@
 
 namespace drv {
 
+// A driver whose game is loaded as by Driver::load_game, but with one asset
+// file kept for the whole test program (loading it takes ~50 ms), for tables
+// of short runs that only read the pictures.  Do not use it for runs that
+// change asset objects.
+class KeptAssetsDriver : public Driver {
+public:
+    KeptAssetsDriver();
+    ~KeptAssetsDriver() override;
+};
+
 // The screens a walk passes, in order.
 enum class Screen { splash, window_choice, title, mode, seats, computers, target };
 
 // True when `screen` shows the picture by which that screen is known (its
 // heading or logo) at its place.  Needs the asset file loaded.
 bool showing(Screen s);
+
+// True when `screen` holds asset n at (x, y), pixel for pixel (the part of
+// it inside the screen; with masked, only its non-zero pixels count).
+bool on_screen(int asset, int x, int y, bool masked = false);
+
+// The middle of the region painted in key colour number `colour` in the
+// hit-map asset `map`, as a screen point when the map is drawn at (mx, my).
+// False when the map has no such region.
+bool centre_of(int map, int colour, int mx, int my, int &x, int &y);
 
 // A press on (x, y) as soon as the screen is showing, let go hold_ms later.
 void click_when_showing(Driver &drv, Screen s, int x, int y, long hold_ms = 60);
