@@ -97,10 +97,12 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     const Key &E = keys['E' - 'A'];
     drv.in = {E.seed_x, E.seed_y, 1, {}};
     keyboard_press();
-    drv.in = {400, 300, 0, {}};
+    const Key &R = keys['R' - 'A'];
+    drv.in = {R.seed_x, R.seed_y, 0, {}};   // the pointer over R: it lights
     keyboard_hover();
     present(buffer);
     turn::shot(screen, "4-after-reveal");
+    EXPECT_TRUE(turn::shows(screen, R.hover, R.hover_x, R.hover_y));
     EXPECT_TRUE(pop_shot);
     EXPECT_TRUE(sparkle_shot);
     EXPECT_EQ(j[1], 2000);
