@@ -31,7 +31,7 @@ int player()
     // A miss or an end-of-turn stop passes the turn, once: both are consumed below.
     if (p == 1 || g2 != 0) {
         g1++;
-        if (g1 == t1) g1 = 1;
+        if (g1 >= t1) g1 = 1;   // past the last seat (t1 is seats + 1): back to the first
     }
     if (s2 != 4 && s1 != 4) {
         agen();
