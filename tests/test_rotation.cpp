@@ -192,6 +192,7 @@ void save_shot(const char *name, BITMAP *b)
     if (!dir || !b) return;
     PALETTE p;
     get_palette(p);
+    packfile_password(nullptr);
     save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
 }
 
@@ -427,6 +428,10 @@ TEST_F(Rotation, MissingDamagedOrMarkerlessStoresStartAtSlotOne)
     const std::vector<Case> cases = {
         {"missing", [](const std::string &p) { fs::remove(p); }},
         {"empty", [](const std::string &p) { put_bytes(p, {}); }},
+        {"a pipe with no writer", [](const std::string &p) {
+             fs::remove(p);
+             mkfifo(p.c_str(), 0644);
+         }},
         {"not a picture", [](const std::string &p) { put_bytes(p, std::vector<unsigned char>(3000, 'x')); }},
         {"cut short", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 1500)); }},
         {"header only", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 54)); }},
@@ -525,8 +530,13 @@ TEST_F(Rotation, WrittenWholeBesideTheOldFileKeepingItsMode)
 TEST_F(Rotation, InterludeCoversItsAreaForTenSecondsAndIsTakenAway)
 {
     store_with({{41, 1, marker()}});
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++) putpixel(buffer, x, y, (x / 7 + y / 5) % 200 + 1);
+    // The game screen as the last puzzle of the round left it.
+    draw(buffer, 1, 0, 0);
+    draw(buffer, 54, 164, 20);
+    draw(buffer, 69, BOARD_X, BOARD_Y);
+    for (int j = 0; j < 33; j++)
+        if (j % 4) draw(buffer, 24 + j % 26, cell_tile_x(j), cell_tile_y(j));
+    draw(buffer, 151, KEYBOARD_X, KEYBOARD_Y);
     BITMAP *before = create_bitmap(640, 480);
     blit(buffer, before, 0, 0, 0, 0, 640, 480);
     present(buffer);
@@ -655,4 +665,36 @@ TEST(RotationStore, UnwritableStoreKeepsTheRotationInMemory)
             EXPECT_EQ(read_picture(gd.state()).markers(), std::vector<int>{cs.slots.back() + 2});
         }
     }
+}
+
+// A run from the start with a store whose header claims a huge picture: the
+// game starts, and its first puzzle comes from a fresh store.
+TEST(RotationStore, StartUpWithADamagedStore)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    std::vector<unsigned char> bytes = file_bytes(gd.state());
+    ASSERT_GT(bytes.size(), 30u);
+    const unsigned char huge[8] = {0xa0, 0x86, 0x01, 0x00, 0xa0, 0x86, 0x01, 0x00};   // 100000 x 100000
+    std::copy(huge, huge + 8, bytes.begin() + 18);
+    put_bytes(gd.state(), bytes);
+    std::string exe = gd.exe();
+    char *argv[] = {exe.data(), nullptr};
+    {
+        // The key colours, as the title screen reads them before any game.
+        DATAFILE *dat = load_assets(drv::Driver::built_dat());
+        ASSERT_NE(dat, nullptr);
+        for (int c = 1; c <= 44; c++) hidd[c] = getpixel(static_cast<BITMAP *>(dat[107].dat), c - 1, 0);
+        nohid = 2;
+        unload_datafile(dat);
+    }
+    drv.escape_after(3000);   // after the first puzzle has started
+    EXPECT_EQ(game_main(1, argv), 0);
+    EXPECT_EQ(drv.shutdowns, 1);
+    EXPECT_EQ(bufff, gd.state());
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(o, 18);
+    datafile = load_assets(drv::Driver::built_dat());   // released by the Escape exit
+    ASSERT_NE(datafile, nullptr);
+    expect_fresh_store(gd.state());
 }

@@ -5,6 +5,13 @@
 // in the marker colour (key colour 3); its column is the slot that comes next.
 // Every read moves the marker on by one and writes the picture back at once,
 // so a puzzle that was started is not offered again on the next run.
+//
+// A store that is missing, unreadable or damaged (anything but a complete,
+// uncompressed 8-bit BMP of at most 640x480), one without a marker, and one
+// whose background is the marker colour start the rotation at slot 1 with a
+// fresh store.  A picture of another size is read clipped or padded with 0.
+// The file is replaced whole (temporary file, sync, rename); when it cannot
+// be written the run goes on with the store kept in memory.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

@@ -56,7 +56,7 @@ int start_up(int argc, char **argv)
 
     bufff = beside_executable(argv0, "quorvelin.bmp");
     packfile_password(nullptr);
-    soup = load_bmp(bufff.c_str(), pal);   // the rotation store checks what it got
+    // The state file itself is read, checked, at the start of every puzzle (pik).
     soup2 = create_bitmap(43, 32);
 
     packfile_password(nullptr);

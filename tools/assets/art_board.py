@@ -1,80 +1,253 @@
 """Pictures of the puzzle board: the tiles face up (24..49) and face down
 (50), the empty board (69), the sparkle (142..146), the miss mark (152), the
 solved panel and its star (151, 158), the interlude (207) and the end-of-turn
-picture (220)."""
+picture (220).
+
+Places and limits (what the game draws where, and what takes it away again):
+- board 69: 351x101 at (155, 180); the board snapshot is exactly this area.
+- tiles: 31x27 at (155 + 32 col, 180 + 37 row); opaque, so their corners are
+  the board's own well colour.
+- sparkle: drawn masked at a tile's place and wiped by the board snapshot, so
+  at most 31x27 (it must not reach past x 505 or y 280 from the last cell).
+- miss mark: masked at (296, 195), wiped by the board snapshot: at most
+  210x86; 70x70 puts its centre on the board's centre.
+- solved panel 151: opaque over the keyboard area, 311x110 at (25, 332), the
+  size of the keyboard that the next puzzle draws over it.
+- star 158: masked on the solved panel at the twinkle places, the lowest at
+  y 430, so at most 12 high to stay on the panel that wipes it.
+- interlude 207: opaque, 466x299 at (160, 13).
+- end-of-turn picture 220: masked over the board at (155, 180), 351x101.
+"""
+
+import math
 
 import numpy as np
-from PIL import ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 import gfx
 import palette as P
 
 WHO = "board"
 
-TILE_W, TILE_H = 31, 27          # tiles on the 32x37 pitch; the third row ends at the snapshot's edge
+TILE_W, TILE_H = 31, 27
+PITCH_X, PITCH_Y = 32, 37
+BOARD_AT = (155, 180)
 BOARD_SIZE = (351, 101)
+KEYBOARD_AT = (25, 332)
 KEYBOARD_AREA = (311, 110)
+INTERLUDE_AT = (160, 13)
+INTERLUDE_SIZE = (466, 299)
+MISS_SIZE = 70
+STAR_SIZE = (13, 12)
+
+SS = 4   # supersampling of shapes
+
+BOARD_TOP = (16, 12, 40)
+BOARD_BOTTOM = (6, 4, 18)
+WELL = (36, 34, 86)
+GOLD = (255, 205, 60)
 
 
 def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-def tile(letter=None):
-    img = gfx.canvas(TILE_W, TILE_H)
-    if letter:
-        gfx.panel(img, (0, 0, TILE_W - 1, TILE_H - 1), (255, 255, 255), (215, 215, 225), edge=(120, 120, 140),
-                  edge_width=1, radius=3, shadow=False)
-        gfx.text(img, (TILE_W // 2, TILE_H // 2 + 1), letter, 20, fill=(20, 20, 60), shadow=None)
-    else:
-        gfx.panel(img, (0, 0, TILE_W - 1, TILE_H - 1), (60, 200, 120), (10, 110, 60), edge=(200, 255, 210),
-                  edge_width=1, radius=3, shadow=False)
+def smooth(w, h, draw_fn):
+    """Draw at SS times the size and shrink: soft edges for small shapes."""
+    big = gfx.canvas(w * SS, h * SS)
+    draw_fn(big, ImageDraw.Draw(big), SS)
+    return big.resize((w, h), Image.LANCZOS)
+
+
+def backdrop(a, at, size):
+    """The game screen (asset 1) under an opaque picture placed at `at`."""
+    x, y = at
+    w, h = size
+    return a.get(1).convert("RGBA").crop((x, y, x + w, y + h))
+
+
+# --------------------------------------------------------------------------
+# The board and its tiles
+
+def board_picture():
+    """The empty board: a dark scoreboard with 33 recessed wells."""
+    w, h = BOARD_SIZE
+    img = gfx.canvas(w, h, BOARD_BOTTOM + (255,))
+    gfx.vgrad(img, (0, 0, w - 1, h - 1), BOARD_TOP, BOARD_BOTTOM)
+    # faint gold lines between the rows
+    d = ImageDraw.Draw(img)
+    for row in range(1, 3):
+        y = PITCH_Y * row - 5
+        d.line([(2, y), (w - 3, y)], fill=(120, 90, 30, 255))
+
+    def wells(big, bd, s):
+        for row in range(3):
+            for col in range(11):
+                x, y = PITCH_X * col * s, PITCH_Y * row * s
+                bd.rounded_rectangle([x, y, x + TILE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
+                                     fill=(4, 4, 16, 255))
+                bd.rounded_rectangle([x + 1 * s, y + 2 * s, x + TILE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
+                                     fill=WELL + (255,))
+    img.alpha_composite(smooth(w, h, wells))
     return img
 
 
-def board():
-    img = gfx.canvas(*BOARD_SIZE, (30, 18, 4, 255))
-    d = ImageDraw.Draw(img)
-    for row in range(3):
-        for col in range(11):
-            x, y = 32 * col, 37 * row
-            d.rounded_rectangle([x + 1, y + 1, x + TILE_W - 2, y + TILE_H - 2], radius=3, fill=(16, 60, 40))
-    return q(img)
+def cell_base(board):
+    """What lies under a tile: one well of the board (all wells are alike)."""
+    return board.crop((0, 0, TILE_W, TILE_H))
 
+
+def tile_face(base, letter=None):
+    """A tile on its well: face up (ivory with the letter) or face down."""
+    img = base.copy()
+
+    def shape(big, bd, s):
+        W, H = TILE_W * s, TILE_H * s
+        r = 4 * s
+        if letter:
+            bd.rounded_rectangle([0, 0, W - 1, H - 1], radius=r, fill=(70, 70, 90, 255))
+            face = gfx.canvas(W - 2 * s, H - 2 * s)
+            gfx.vgrad(face, (0, 0, W - 2 * s - 1, H - 2 * s - 1), (255, 255, 252), (222, 222, 232), radius=r - s)
+            big.alpha_composite(face, (s, s))
+        else:
+            bd.rounded_rectangle([0, 0, W - 1, H - 1], radius=r, fill=(200, 160, 50, 255))
+            face = gfx.canvas(W - 2 * s, H - 2 * s)
+            gfx.vgrad(face, (0, 0, W - 2 * s - 1, H - 2 * s - 1), (70, 130, 240), (18, 40, 140), radius=r - s)
+            big.alpha_composite(face, (s, s))
+            # the gloss of a lit panel
+            gloss = gfx.canvas(W, H)
+            ImageDraw.Draw(gloss).rounded_rectangle([3 * s, 2 * s, W - 4 * s, H // 2 - s], radius=3 * s,
+                                                    fill=(255, 255, 255, 70))
+            big.alpha_composite(gloss)
+            # a small gold diamond in the middle
+            cx, cy, k = W / 2, H / 2 + s, 3.2 * s
+            bd.polygon([(cx, cy - k), (cx + k, cy), (cx, cy + k), (cx - k, cy)], fill=(255, 215, 90, 255))
+
+    img.alpha_composite(smooth(TILE_W, TILE_H, shape))
+    if letter:
+        size = 21 if letter not in "MW" else 19
+        gfx.text(img, (TILE_W // 2, TILE_H // 2 + 1), letter, size, fill=(12, 12, 24), face="bold", shadow=None)
+    return img
+
+
+# --------------------------------------------------------------------------
+# Sparkle, miss mark
 
 def sparkle(frame):
-    img = gfx.canvas(TILE_W, TILE_H)
-    d = ImageDraw.Draw(img)
-    r = 5 + frame * 2.5
-    gfx.star(d, TILE_W / 2, TILE_H / 2, r, r * 0.35, points=4, fill=(255, 255, 180, 255))
-    gfx.star(d, TILE_W / 2, TILE_H / 2, r * 0.5, r * 0.2, points=4, fill=(255, 255, 255, 255), rotation=0.78)
-    return q(img, masked=True)
+    """Frame 0..4 of the burst over a turning tile: a flash that grows into a
+    gold star with rays, then breaks into twinkles."""
+    w, h = TILE_W, TILE_H
+
+    def burst(big, bd, s):
+        cx, cy = (w / 2) * s, (h / 2) * s
+        if frame <= 2:
+            r = (6 + frame * 3.8) * s
+            # rays
+            for k in range(8):
+                a = k * math.pi / 4 + frame * 0.2
+                rr = r * (1.0 if k % 2 == 0 else 0.7)
+                bd.line([(cx, cy), (cx + rr * math.cos(a), cy + rr * math.sin(a))], fill=(255, 170, 0, 255),
+                        width=int(2 * s))
+            gfx.star(bd, cx, cy, r * 0.9, r * 0.3, points=4, fill=(255, 150, 0, 255))
+            gfx.star(bd, cx, cy, r * 0.72, r * 0.22, points=4, fill=(255, 235, 90, 255))
+            bd.ellipse([cx - r * 0.25, cy - r * 0.25, cx + r * 0.25, cy + r * 0.25], fill=(255, 255, 240, 255))
+        else:
+            spread = 7 if frame == 3 else 10
+            size = 4.5 if frame == 3 else 3.2
+            for k in range(6):
+                a = k * math.pi / 3 + 0.5
+                x = cx + spread * s * math.cos(a) * 1.2
+                y = cy + spread * s * math.sin(a)
+                gfx.star(bd, x, y, size * s, size * 0.35 * s, points=4, fill=(255, 160, 0, 255))
+                gfx.star(bd, x, y, size * 0.7 * s, size * 0.25 * s, points=4, fill=(255, 240, 120, 255))
+            if frame == 3:
+                bd.ellipse([cx - 2 * s, cy - 2 * s, cx + 2 * s, cy + 2 * s], fill=(255, 255, 220, 255))
+
+    return q(smooth(w, h, burst), masked=True)
 
 
 def miss_mark():
-    img = gfx.canvas(60, 60)
-    d = ImageDraw.Draw(img)
-    d.line([(8, 8), (52, 52)], fill=(120, 0, 0, 255), width=14)
-    d.line([(52, 8), (8, 52)], fill=(120, 0, 0, 255), width=14)
-    d.line([(8, 8), (52, 52)], fill=(240, 30, 40, 255), width=9)
-    d.line([(52, 8), (8, 52)], fill=(240, 30, 40, 255), width=9)
-    return q(img, masked=True)
+    """A big red cross with a white rim and a dark outline."""
+    n = MISS_SIZE
+
+    def cross(big, bd, s):
+        m, e = 9 * s, (n - 9) * s
+        for width, colour in ((19, (40, 0, 0, 255)), (16, (255, 255, 255, 255)), (11, (225, 20, 40, 255))):
+            for p1, p2 in (((m, m), (e, e)), ((e, m), (m, e))):
+                bd.line([p1, p2], fill=colour, width=width * s)
+                for (px, py) in (p1, p2):
+                    rr = width * s / 2
+                    bd.ellipse([px - rr, py - rr, px + rr, py + rr], fill=colour)
+
+    return q(smooth(n, n, cross), masked=True)
 
 
-def solved_panel():
+# --------------------------------------------------------------------------
+# Solved screen
+
+def solved_panel(a):
     w, h = KEYBOARD_AREA
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (0, 0, w - 6, h - 6), (40, 120, 60), (10, 50, 20), edge=(255, 230, 120), edge_width=3, radius=10,
+    img = backdrop(a, KEYBOARD_AT, KEYBOARD_AREA)
+    gfx.panel(img, (0, 0, w - 6, h - 6), (150, 30, 170), (50, 6, 80), edge=(255, 215, 90), edge_width=3, radius=10,
               shadow=False)
-    gfx.text(img, (w // 2 - 3, 40), "SOLVED!", 34, fill=(255, 240, 120), outline=(40, 20, 0))
-    gfx.text(img, (w // 2 - 3, 78), "click to go on to the next puzzle", 12, fill=(255, 255, 255), face="sans")
+    # a sunburst behind the words
+    rays = gfx.canvas(w, h)
+    gfx.rays(rays, ((w - 6) // 2, 44), 20, (255, 220, 120), alpha=34, spread=0.07)
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([3, 3, w - 9, h - 9], radius=8, fill=255)
+    clipped = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    clipped.paste(rays, (0, 0), mask)
+    img.alpha_composite(clipped)
+    gfx.bulbs(img, (9, 9, w - 15, h - 15), spacing=14, radius=2, on=(255, 240, 170))
+    gfx.text(img, ((w - 6) // 2, 44), "SOLVED!", 36, fill=(255, 222, 70), face="bold", outline=(90, 30, 0),
+             outline_width=3, shadow=(30, 0, 40))
+    gfx.text(img, ((w - 6) // 2, 80), "click to play the next puzzle", 12, fill=(255, 255, 255), face="bold",
+             shadow=(40, 0, 50))
     return q(img)
 
 
 def star_sprite():
-    img = gfx.canvas(15, 15)
-    gfx.star(ImageDraw.Draw(img), 7, 7, 7, 3, points=5, fill=(255, 255, 160, 255))
-    return q(img, masked=True)
+    w, h = STAR_SIZE
+
+    def shape(big, bd, s):
+        gfx.star(bd, w * s / 2, h * s / 2 + 0.5 * s, 6.3 * s, 2.6 * s, points=5, fill=(255, 170, 0, 255))
+        gfx.star(bd, w * s / 2, h * s / 2 + 0.5 * s, 4.6 * s, 1.9 * s, points=5, fill=(255, 250, 170, 255))
+
+    return q(smooth(w, h, shape), masked=True)
+
+
+# --------------------------------------------------------------------------
+# Interlude, end of turn
+
+def interlude(a):
+    w, h = INTERLUDE_SIZE
+    img = backdrop(a, INTERLUDE_AT, INTERLUDE_SIZE)
+    gfx.panel(img, (0, 0, w - 1, h - 1), (70, 20, 120), (18, 4, 44), edge=(255, 210, 80), edge_width=4, radius=18,
+              shadow=False)
+    inner = gfx.canvas(w, h)
+    gfx.rays(inner, (w // 2, 118), 24, (255, 220, 150), alpha=26, spread=0.06)
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([5, 5, w - 6, h - 6], radius=14, fill=255)
+    clipped = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    clipped.paste(inner, (0, 0), mask)
+    img.alpha_composite(clipped)
+    gfx.bulbs(img, (14, 14, w - 15, h - 15), spacing=18, radius=3, on=(255, 240, 160), off=(140, 80, 30))
+    gfx.text(img, (w // 2, 70), "INTERMISSION", 44, fill=(255, 220, 80), face="bold", outline=(90, 25, 0),
+             outline_width=3, shadow=(20, 0, 30))
+    # a little board of tiles spelling the message
+    base = cell_base(board_picture())
+    word = "NEW ROUND"
+    x0 = w // 2 - (len(word) * PITCH_X - 1) // 2
+    for k, ch in enumerate(word):
+        if ch != " ":
+            img.alpha_composite(tile_face(base, ch), (x0 + k * PITCH_X, 118))
+    gfx.text(img, (w // 2, 190), "All forty puzzles have been played.", 16, fill=(255, 255, 255), face="bold",
+             shadow=(20, 0, 30))
+    gfx.text(img, (w // 2, 216), "A new round starts in a moment.", 16, fill=(255, 255, 255), face="bold",
+             shadow=(20, 0, 30))
+    gfx.text(img, (w // 2, 254), "STAY TUNED", 20, fill=(255, 200, 90), face="bold", outline=(70, 20, 0),
+             outline_width=2, shadow=None)
+    return q(img)
 
 
 def banner(text, sub, colour):
@@ -88,26 +261,17 @@ def banner(text, sub, colour):
     return q(img, masked=True)
 
 
-def interlude():
-    w, h = 466, 299
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (0, 0, w - 6, h - 6), (60, 20, 110), (20, 6, 50), edge=(255, 210, 80), edge_width=4, radius=18)
-    gfx.bulbs(img, (10, 10, w - 16, h - 16), spacing=16, radius=3, on=(255, 240, 160))
-    gfx.text(img, (w // 2 - 3, 110), "INTERMISSION", 40, fill=(255, 220, 80), outline=(80, 20, 0))
-    gfx.text(img, (w // 2 - 3, 170), "the next round of puzzles", 18, fill=(255, 255, 255), face="sans")
-    gfx.text(img, (w // 2 - 3, 200), "starts in a moment", 18, fill=(255, 255, 255), face="sans")
-    return q(img)
-
-
 def build(a):
+    board = board_picture()
+    base = cell_base(board)
     for n in range(26):
-        a.bitmap(24 + n, q(tile(chr(65 + n))), WHO)
-    a.bitmap(50, q(tile()), WHO)
-    a.bitmap(69, board(), WHO)
+        a.bitmap(24 + n, q(tile_face(base, chr(65 + n))), WHO)
+    a.bitmap(50, q(tile_face(base)), WHO)
+    a.bitmap(69, q(board), WHO)
     for frame in range(5):
         a.bitmap(142 + frame, sparkle(frame), WHO)
     a.bitmap(152, miss_mark(), WHO)
-    a.bitmap(151, solved_panel(), WHO)
+    a.bitmap(151, solved_panel(a), WHO)
     a.bitmap(158, star_sprite(), WHO)
-    a.bitmap(207, interlude(), WHO)
-    a.bitmap(220, banner("LOSE A TURN", "the next player spins", (40, 40, 60)), WHO)
+    a.bitmap(207, interlude(a), WHO)
+    a.bitmap(220, banner("LOSE A TURN", "the next player spins", (150, 20, 40)), WHO)

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the state-file fuzz target with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs it for SECONDS (default 60).
+#
+#   tests/fuzz/run_fuzz.sh [SECONDS]
+#
+# The build and the growing corpus live in $QUORV_FUZZ_BUILD (default:
+# build-fuzz at the top of the source tree).  Any input that crashes, hangs or
+# runs out of memory is copied into tests/fuzz/regressions/, where the normal
+# test suite replays it (test fuzz_state_regressions); the script then fails.
+set -euo pipefail
+
+seconds=${1:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${QUORV_FUZZ_BUILD:-$root/build-fuzz}
+cxx=${CXX_FOR_FUZZ:-clang++}
+
+command -v "$cxx" >/dev/null || { echo "run_fuzz: $cxx not found (install clang and libclang-rt-dev)" >&2; exit 2; }
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" >/dev/null
+
+mkdir -p "$build/corpus" "$build/artifacts"
+rm -f "$build"/artifacts/*
+set +e
+"$build/fuzz_state" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=400000 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/" \
+    "$build/corpus" "$here/corpus" >"$build/last-run.log" 2>&1
+status=$?
+set -e
+grep -E "^#[0-9]+.*(DONE|INITED)|stat::|ERROR|SUMMARY|Test unit written" "$build/last-run.log" || true
+
+found=0
+for artifact in "$build"/artifacts/*; do
+    [ -e "$artifact" ] || continue
+    kept="$here/regressions/$(basename "$artifact")"
+    cp "$artifact" "$kept"
+    echo "run_fuzz: kept $(basename "$artifact") in tests/fuzz/regressions"
+    found=1
+done
+if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+    echo "run_fuzz: the fuzzer found a fault (status $status); see $build/last-run.log" >&2
+    exit 1
+fi
+echo "run_fuzz: ${seconds}s without a fault"
