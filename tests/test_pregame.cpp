@@ -50,6 +50,21 @@ int credit_ink()
     return count;
 }
 
+// The credits plate 205 as drawn, outside the box the game fills: the credit
+// lines must not run over it.
+bool credits_plate_intact()
+{
+    BITMAP *p = pic(205);
+    for (int y = 0; y < p->h; y++) {
+        for (int x = 0; x < p->w; x++) {
+            int sx = 390 + x, sy = 21 + y;
+            if (sx >= 405 && sx <= 572 && sy >= 30 && sy <= 62) continue;
+            if (getpixel(screen, sx, sy) != getpixel(p, x, y)) return false;
+        }
+    }
+    return true;
+}
+
 // Points on the title's buttons and the help topics, found from the hit maps.
 struct Point {
     int x, y;
@@ -314,7 +329,7 @@ TEST(Title, HelpThenCreditsThenTheEmptyArea)
 {
     drv::KeptAssetsDriver drv;
     Point help = title_button(3), credits = title_button(4);
-    bool help_open = false, help_gone = false, box = false, box_gone = false;
+    bool help_open = false, help_gone = false, box = false, box_gone = false, plate = false;
     int ink = 0, mbz_help = 0, mbz_credits = 0, mbz_closed = 0;
     drv.click_on_present(help.x, help.y);
     drv.on_present([&](drv::Input &) {
@@ -326,6 +341,7 @@ TEST(Title, HelpThenCreditsThenTheEmptyArea)
         help_gone = !drv::on_screen(194, 85, 3);
         box = getpixel(screen, 405, 30) == hidd[44] && getpixel(screen, 572, 62) == hidd[44];
         ink = credit_ink();
+        plate = credits_plate_intact();
         mbz_credits = mbz;
     });
     drv.click_after(0, 320, 200);
@@ -340,6 +356,7 @@ TEST(Title, HelpThenCreditsThenTheEmptyArea)
     EXPECT_TRUE(help_gone);
     EXPECT_TRUE(box);
     EXPECT_GT(ink, 40);   // two lines of text in colour 1
+    EXPECT_TRUE(plate);   // ... inside their box
     EXPECT_EQ(mbz_credits, 2);
     EXPECT_TRUE(box_gone);
     EXPECT_EQ(mbz_closed, 4);

@@ -160,9 +160,10 @@ int quorv32()
 {
     if (quitting()) return 0;
     row_screen_entry();
-    // Option n is there only while n is below the number of seats, so that at
-    // least one seat stays human; the tests stop at the first one not offered.
-    auto offered = [](const RowOption &o) { return o.value < t1 - 1; };
+    // No computer seat is always there; option n > 0 only while n is below the
+    // number of seats, so that at least one seat stays human.  The tests stop
+    // at the first option not offered.
+    auto offered = [](const RowOption &o) { return o.value == 0 || o.value < t1 - 1; };
     for (;;) {
         if (mouse_held()) {
             if (!press_start()) return 0;

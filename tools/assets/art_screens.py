@@ -625,10 +625,11 @@ def help_page(title_text, body):
 def help_screens(a, scene):
     """Help panel 194 over the title, its topic map 195, its pages 196..202."""
     px, py = HELP_PANEL_AT
-    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H)
-    box = (0, 0, HELP_PANEL_W - 6, HELP_PANEL_H - 6)
-    shadow(panel, box, 12, offset=(4, 4), blur=3)
-    inner, r2 = gold_rim(panel, box, 12, 5)
+    # Opaque to its edges, square cornered: the same panel also opens over the
+    # game screen from the in-game menu, so nothing of the title may show in it.
+    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H, fill=rc("gold", 0.08) + (255,))
+    box = (1, 1, HELP_PANEL_W - 2, HELP_PANEL_H - 2)
+    inner, r2 = gold_rim(panel, box, 6, 5)
     fill_grad(panel, inner, "blue", 0.3, 0.04, r2)
     bulbs(panel, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 16, radius=2,
           skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
@@ -654,6 +655,13 @@ def help_screens(a, scene):
         panel.alpha_composite(img, (x, y))
         regions.append((c * TOPIC_DX + ib[0] - 4, r * TOPIC_DY + ib[1] - 3, c * TOPIC_DX + ib[2] + 4,
                         r * TOPIC_DY + ib[3] + 4, 10 + t))
+    # the eighth place of the topic grid: a reminder, not a button
+    r, c = divmod(len(HELP_TOPICS), TOPIC_COLS)
+    x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
+    slot = (x + 4, y + 3, x + TOPIC_W - 7, y + TOPIC_H - 5)
+    ImageDraw.Draw(panel).rounded_rectangle(slot, radius=8, fill=rc("blue", 0.02), outline=rc("gold", 0.45))
+    text(panel, ((slot[0] + slot[2]) // 2, (slot[1] + slot[3]) // 2), "CLICK OUTSIDE TO CLOSE", 10,
+         fill=rc("gold", 0.85), outline=None, drop=False)
     pic = scene.put(a, 194, panel, px, py)
     a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
     panel_scene = Scene(np.zeros((480, 640), dtype=np.uint8))
