@@ -151,6 +151,7 @@ namespace {
 // keeps its own books from the rules (the values of the positions, the
 // puzzle texts) and compares them with what the game does.
 struct Referee {
+    Referee(drv::Driver &d, int seat_count, int target_amount) : drv(d), seats(seat_count), target(target_amount) {}
     drv::Driver &drv;
     int seats;
     int target;
@@ -277,6 +278,7 @@ struct Referee {
         if (value < 0) fault("stopped on a special position " + std::to_string(e));
         pot += value;
         put_in += value;
+        if (stops == 12) turn::shot(screen, "game-twelfth-stop");
         if (e == 2 || e == 17) {
             end_stops++;
             passes++;
@@ -326,6 +328,7 @@ struct Referee {
                 if (turn::shows_now(screen, 166 + s, 332, 58)) dialog_winner = s;
             if (dialog_winner != 0 && winner == 0) give_up("the win dialog opened before a bank reached the target");
             if (dialog_winner != 0 && phase != DONE) {
+                turn::shot(screen, "game-win-dialog");
                 press_at(260, 225);   // play on
                 phase = CONTINUED;
                 return;
@@ -396,7 +399,7 @@ TEST(WholeGame, TwoHumanSeatsPlayToTheTarget)
     drv::GameDir gd;
     drv.idle_limit_ms = 20L * 60 * 1000;   // a game takes some five virtual minutes
     drv::walk_to_game(drv, 1, 2, 0, 60000);
-    Referee ref{drv, 2, 60000};
+    Referee ref(drv, 2, 60000);
     drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
     drv.on_present_hook = [&] { ref.on_present(); };
 

@@ -157,8 +157,12 @@ TEST_F(KeyboardTest, HoverLightsFreeKeysAndTheMenuButtonOnly)
         EXPECT_EQ(turn::shows(buffer, E.hover, E.hover_x, E.hover_y), c.e_lit);
         EXPECT_EQ(turn::shows(buffer, Q.hover, Q.hover_x, Q.hover_y), c.q_lit);
         EXPECT_EQ(turn::shows(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y, true), c.menu_lit);
-        if (c.e_used) EXPECT_EQ(turn::not_colour(buffer, E.x1, E.y1, E.x2, E.y2, hidd[43]), 0);
-        if (!c.menu_lit) EXPECT_TRUE(turn::shows(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y));
+        if (c.e_used) {
+            EXPECT_EQ(turn::not_colour(buffer, E.x1, E.y1, E.x2, E.y2, hidd[43]), 0);
+        }
+        if (!c.menu_lit) {
+            EXPECT_TRUE(turn::shows(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y));
+        }
         EXPECT_EQ(drv.count_played(154), 0);
     }
 }
