@@ -288,6 +288,15 @@ TEST_F(LightBarTest, TheArrowMarksThePositionAndSomePositionsShowAtOnce)
         int other = c.pos == 1 ? 5 : 1;
         EXPECT_FALSE(turn::shows(buffer, 148, positions[other].arrow_x, 129, true));
     }
+    // while a computer seat plays the pointer stays hidden
+    w2 = hidd[1];
+    hide_pointer();
+    e = 10;
+    uparrow();
+    EXPECT_EQ(drv.pointer_on, nullptr);
+    w2 = 0;
+    uparrow();
+    EXPECT_EQ(drv.pointer_on, screen);
 }
 
 // The first spin of a game fades the palette in during its lead-in; in mode
