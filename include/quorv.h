@@ -184,7 +184,8 @@ void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty);
 int lightbar();
 int uparrow();
 void light_position(int pos);          // the lighting of a position
-void stop_resolution(int form);        // the shared sequence at every stop
+void stop_resolution(int form);        // the shared sequence at every stop, in one of these forms:
+enum StopForm { STOP_HUMAN = 1, STOP_COMPUTER = 2, STOP_MODE2 = 3 };  // lightbar, lightbar2, standy
 int lightbar2();
 int standy();
 int doublec();

@@ -1,12 +1,235 @@
 // The light bar: a spin, the lit position, the stop resolution.
+//
+// A spin lights the 21 positions one after another, one per 20 ms pass,
+// until the seat presses the stop button; the position lit in that pass is
+// where the bar stops.  Its value goes into the pot, or its special feature
+// runs, and an end-of-turn position passes the turn.
 #include "quorv.h"
 #include "tables.h"
 
 namespace game {
 
-int lightbar() { return 0; }
-int uparrow() { return 0; }
-void light_position(int) {}
-void stop_resolution(int) {}
+namespace {
+
+constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20, PICTURE_Y = 21;
+constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
+constexpr int ARROW = 148, ARROW_Y = 129;
+constexpr int STOP = 67, STOP_LIT = 100, STOP_MAP = 68, STOP_AUTO = 189, STOP_X = 535, STOP_Y = 206;
+constexpr int SPIN_SOUND = 71, STOP_SOUND = 75, END_OF_TURN_SOUND = 155;
+
+bool valid(int pos) { return pos >= 1 && pos <= 21; }
+
+void draw_lit(BITMAP *dst, int pos)
+{
+    draw(dst, BAR, BAR_X, BAR_Y);
+    draw(dst, positions[pos].picture, positions[pos].picture_x, PICTURE_Y);
+}
+
+// The stop and menu buttons' hit map in bmp, read under the pointer.
+void spin_hit_test()
+{
+    clear_to_color(bmp, 0);
+    draw(bmp, STOP_MAP, STOP_X, STOP_Y);
+    draw(bmp, MENU_MAP, MENU_MAP_X, MENU_MAP_Y);
+    mm = getpixel(bmp, pointer_x(), pointer_y());
+}
+
+// The human pass loop, until the bar stops or the game ends.
+void human_passes()
+{
+    for (;;) {
+        e++;
+        f1_rule();
+        if (e == 22) e = 1;
+        light_position(e);
+
+        if (mouse_held()) {
+            draw(screen, STOP, STOP_X, STOP_Y);
+            if (quitting()) return;
+            s2 = 4;
+            uparrow();
+            spin_hit_test();
+            draw(buffer, STOP, STOP_X, STOP_Y);
+            if (mm == hidd[1]) {
+                i = 1;
+                stop_resolution(STOP_HUMAN);
+                return;
+            }
+            if (mm == hidd[2]) {
+                menuu();
+                if (quitting()) return;
+            }
+        } else {
+            if (quitting()) return;
+            f1_rule();
+            s2 = 4;
+            spin_hit_test();
+            draw(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y);
+            if (mm == hidd[1]) draw(buffer, STOP_LIT, STOP_X, STOP_Y);
+            if (mm == hidd[2]) draw(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);
+        }
+
+        pause_ms(20);
+        pointer_show(buffer);
+        present(buffer);
+    }
+}
+
+}  // namespace
+
+void light_position(int pos)
+{
+    if (!valid(pos)) return;
+    const Position &P = positions[pos];
+    draw_lit(buffer, pos);
+    if (P.value_kind == FIXED) f = P.value;
+    if (P.value_kind == THE_POT) f = k;
+    p = endwww = (P.flag == ENDTURN) ? 1 : 0;
+    reve = P.flag == REVE;
+    doud = P.flag == DOUD;
+    grbo = P.flag == GRBO;
+    bounc = P.flag == BOUNC;
+    ban = P.flag == BAN;
+    bonc = P.flag == BONC;
+}
+
+int uparrow()
+{
+    pointer_rule();
+    if (esc_held()) {
+        show_pointer();
+        return 0;
+    }
+    if (yhyh6 == 1 || rstrt == 1) return 0;
+    if (!valid(e)) return 0;
+
+    // Positions that take the turn away or send the light on also show at once.
+    if (e == 2 || e == 17) draw_lit(screen, e);
+    if (e == 10 || e == 11 || e == 12) {
+        draw_lit(screen, e);
+        draw_masked(screen, ARROW, positions[e].arrow_x, ARROW_Y);
+    }
+
+    draw(buffer, STRIP, STRIP_X, STRIP_Y);
+    draw_masked(buffer, ARROW, positions[e].arrow_x, ARROW_Y);
+    pointer_rule();
+    return 0;
+}
+
+int lightbar()
+{
+    if (yhyh6 == 1 || rstrt == 1) return 0;
+    if (w2 != hidd[1]) {
+        show_pointer();
+        if (mod == 2) {
+            draw(screen, STOP_AUTO, STOP_X, STOP_Y);
+            draw(buffer, STOP_AUTO, STOP_X, STOP_Y);
+        }
+    }
+    if (quitting()) return 0;
+
+    e4 = 0;
+    e3 = 1;
+    e = 1;
+    draw(buffer, STRIP, STRIP_X, STRIP_Y);
+
+    if (w1 >= 1 && w1 <= 6) w2 = getpixel(buffer, marker_point_x(), marker_point_y(w1));
+    if (w2 == hidd[1]) {
+        lightbar2();
+        if (e4 == 1) return 0;
+    }
+    if (mod == 2) {
+        standy();
+        return 0;
+    }
+
+    // The lead-in: the screen comes up and stands still before the bar runs.
+    show_pointer();
+    if (fad == 1) fadein();
+    pause_ms(500);
+    show_pointer();
+    present(buffer);
+    show_pointer();
+    pause_ms(2000);
+    show_pointer();
+    if (quitting()) return 0;
+    sound_play(SPIN_SOUND, 128, 128, 1000, 1);
+
+    human_passes();
+    return 0;
+}
+
+// The shared sequence at every stop, in the form of the spin that stopped.
+void stop_resolution(int form)
+{
+    switch (form) {
+    case STOP_COMPUTER:
+        hide_pointer();
+        i = 1;
+        uparrow();
+        break;
+    case STOP_MODE2:
+        i = 1;
+        show_pointer();
+        uparrow();
+        show_pointer();
+        break;
+    default:
+        show_pointer();
+        break;
+    }
+    const bool mode2 = form == STOP_MODE2;
+
+    sound_stop(SPIN_SOUND);
+    play(STOP_SOUND);
+
+    if (bounc == 1) bounce();   // lights the position where the bounce ends
+    if (mode2) show_pointer();
+    if (quitting()) return;
+
+    if (grbo == 1) {
+        grbonu();   // the pot is not touched
+    } else {
+        if (mode2) show_pointer();
+        if (doud == 1) doublec();
+        if (mode2) show_pointer();
+        if (bonc == 1) getbonus();
+        if (mode2) show_pointer();
+        if (ban == 1) banditt();
+        if (mode2) show_pointer();
+        if (reve == 1)
+            rev();
+        else
+            pot();
+    }
+    if (quitting()) return;
+
+    switch (form) {
+    case STOP_COMPUTER:
+        present(buffer);
+        break;
+    case STOP_MODE2:
+        show_pointer();
+        pointer_show(buffer);
+        present(buffer);
+        show_pointer();
+        break;
+    default:
+        show_pointer();
+        break;
+    }
+    pause_ms(400);
+    if (form == STOP_HUMAN) show_pointer();
+
+    if (p == 1) {
+        play(END_OF_TURN_SOUND);
+        endtrn();
+        pause_ms(350);
+        if (quitting()) return;
+        s1 = 1;
+        s2 = 1;
+        player();
+    }
+}
 
 }  // namespace game

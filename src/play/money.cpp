@@ -1,13 +1,140 @@
 // The pot, the banks and the win dialog.
+//
+// Every stop of the light bar pays its value into the pot; a seat that finds
+// a letter takes the whole pot into its bank.  The first bank to reach the
+// target opens the win dialog: play on without a target, or a new game.
+#include <climits>
+#include <cstdio>
+
 #include "quorv.h"
 #include "tables.h"
 
 namespace game {
 
-void draw_amount(int, int, int, int, int, int, int) {}
-int pot() { return 0; }
-int dollars() { return 0; }
-void win_check() {}
-int win() { return 0; }
+namespace {
+
+constexpr int POT_BOX[6] = {444, 408, 546, 428, 449, 412};   // box corners, text origin
+constexpr int BANK_X1 = 26, BANK_X2 = 128, BANK_TX = 30;
+
+constexpr int DIALOG = 165, DIALOG_X = 160, DIALOG_Y = 13, DIALOG_W = 466, DIALOG_H = 299;
+constexpr int DIALOG_MAP = 166, DIALOG_MAP_X = 215, DIALOG_MAP_Y = 206;
+constexpr int BANNER = 167, BANNER_X = 332, BANNER_Y = 58;   // the banner of seat n is 167 + n - 1
+
+// Label paint seeds: one per shape of the continue and the new-game labels.
+constexpr int CONTINUE_SEEDS[][2] = {{260, 225}, {237, 245}};
+constexpr int NEW_GAME_SEEDS[][2] = {{514, 246}, {542, 233}, {504, 259}, {519, 254}, {531, 256}};
+
+// Money never wraps round: a sum past the largest amount stays there.
+int add_money(int a, int b)
+{
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+void draw_pot() { draw_amount(k, POT_BOX[0], POT_BOX[1], POT_BOX[2], POT_BOX[3], POT_BOX[4], POT_BOX[5]); }
+
+void draw_bank(int seat)
+{
+    const Seat &s = seats[seat];
+    draw_amount(j[seat], BANK_X1, s.bank_y1, BANK_X2, s.bank_y2, BANK_TX, s.bank_ty);
+}
+
+// The dialog's hit map under the pointer, then the dialog over it.
+void dialog_hit_test()
+{
+    draw(buffer, DIALOG_MAP, DIALOG_MAP_X, DIALOG_MAP_Y);
+    mm = getpixel(buffer, pointer_x(), pointer_y());
+    draw(buffer, DIALOG, DIALOG_X, DIALOG_Y);
+}
+
+}  // namespace
+
+void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
+{
+    rectfill(buffer, x1, y1, x2, y2, hidd[44]);
+    std::snprintf(tmp, sizeof tmp, "%-5d", amount);
+    textout_ex(buffer, fnt(52), tmp, tx, ty, 0, -1);
+}
+
+int pot()
+{
+    if (quitting()) return 0;
+    k = add_money(k, f);
+    draw_pot();
+    draw(buffer, 67, 535, 206);
+    if (mod == 2) {
+        draw(screen, 189, 535, 206);
+        draw(buffer, 189, 535, 206);
+    }
+    present(buffer);
+    return 0;
+}
+
+int dollars()
+{
+    if (quitting() || reve == 1) return 0;
+    const int seat = g1;
+    if (seat >= 1 && seat <= 6) {
+        j[seat] = add_money(j[seat], k);
+        draw_bank(seat);
+        k = 0;
+        draw_pot();
+    }
+    win_check();
+    return 0;
+}
+
+void win_check()
+{
+    for (int seat = 1; seat <= 6; seat++)
+        if (j[seat] >= leng) win();
+}
+
+int win()
+{
+    if (quitting()) return 0;
+    get_palette(pal);
+    remake(bmp777, DIALOG_W, DIALOG_H);
+    blit(screen, bmp777, DIALOG_X, DIALOG_Y, 0, 0, 640, 480);
+    play(219);
+
+    for (;;) {
+        if (mouse_held()) {
+            if (quitting()) return 0;
+            play(173);
+            dialog_hit_test();
+            if (mm == hidd[1]) {
+                // Play on: no target any more, the game screen comes back.
+                leng = 999999999;
+                hide_pointer();
+                blit(bmp777, screen, 0, 0, DIALOG_X, DIALOG_Y, 640, 480);
+                blit(bmp777, buffer, 0, 0, DIALOG_X, DIALOG_Y, 640, 480);
+                return 0;
+            }
+            if (mm == hidd[2]) {
+                i = 0;
+                o = 0;
+                yhyh4 = 1;
+                mm = 0;
+                newg();
+            }
+        } else {
+            if (quitting()) return 0;
+            f1_rule();
+            dialog_hit_test();
+            for (int seat = 1; seat <= 6; seat++)
+                if (j[seat] >= leng) draw(buffer, BANNER + seat - 1, BANNER_X, BANNER_Y);
+            if (mm == hidd[1])
+                for (const auto &seed : CONTINUE_SEEDS) floodfill(buffer, seed[0], seed[1], hidd[27]);
+            if (mm == hidd[2])
+                for (const auto &seed : NEW_GAME_SEEDS) floodfill(buffer, seed[0], seed[1], hidd[27]);
+        }
+        pointer_show(buffer);
+        present(buffer);
+        yield_pass();
+    }
+}
 
 }  // namespace game

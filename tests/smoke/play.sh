@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The real program in a real window, on into a game: through the screens
+# before play to the game screen (mode 1, two seats, no computer, target
+# 60000), one spin stopped with the stop button, one letter clicked; the key
+# is then seen blank in a screenshot.
+source "$(dirname "$0")/lib.bash"
+
+# Distinct colours in a region of a screenshot.
+region_colours() { convert "$1" -crop "$4x$5+$2+$3" +repage -format "%k" info:; }
+# Pixels that differ between two screenshots in a region.
+region_diff() {
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$SMOKE_OUT/diff-a.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$SMOKE_OUT/diff-b.png"
+    compare -metric AE "$SMOKE_OUT/diff-a.png" "$SMOKE_OUT/diff-b.png" null: 2>&1 | sed 's/[^0-9].*//' || true
+}
+
+# Pixels of the light bar's arrow colour under the bar (the arrow is gold).
+arrow_pixels() {
+    convert "$1" -crop 450x20+159+128 +repage -fuzz 12% -fill white -opaque "srgb(251,211,69)" \
+        -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Wait (up to $2 seconds) for a new screen after the one in screenshot $1: a
+# picture of many colours that differs from it in most places.
+wait_new_screen() {
+    local prev=$1 limit=$2 i cur
+    for i in $(seq 1 $((limit * 4))); do
+        sleep 0.25
+        cur=$(shot waiting)
+        if [ "$(colours "$cur")" -gt 50 ] && [ "$(region_diff "$prev" "$cur" 0 0 640 480)" -gt 60000 ]; then
+            cp "$cur" "$SMOKE_OUT/last-screen.png"
+            return 0
+        fi
+    done
+    fail "no new screen after $(basename "$prev") within $limit s"
+}
+
+# A click on a screen once it is up (it polls its buttons from then on).
+click_next() {
+    local name=$1 x=$2 y=$3 before
+    before=$(shot "before-$name")
+    wait_new_screen "$before" 15
+    sleep 0.8
+    cp "$SMOKE_OUT/last-screen.png" "$SMOKE_OUT/$name.png"
+    click_at "$x" "$y"
+}
+
+start_x
+install_game
+start_game
+sleep 2
+click_at 320 348                # the splash: a press away from the link
+black=$(shot splash-left)
+click_next window-choice 163 378
+click_next title 104 410        # play
+click_next mode 165 240         # mode 1
+click_next seats 222 332        # two seats
+click_next computers 192 332    # no computer seat
+click_next target 317 276       # 60000
+
+# The game screen: the bar starts after the puzzle comes up and the lead-in.
+E_X=176 E_Y=357                 # a point inside the key E
+running=""
+for i in $(seq 1 60); do
+    sleep 0.25
+    a=$(shot bar-a)
+    sleep 0.15
+    b=$(shot bar-b)
+    # running: the bar changes while the board stays as it is (not a fade)
+    if [ "$(region_diff "$a" "$b" 164 20 444 106)" -gt 200 ] &&
+       [ "$(region_diff "$a" "$b" 155 180 351 101)" -eq 0 ]; then running=yes; break; fi
+done
+[ -n "$running" ] || fail "the light bar never ran on the game screen"
+cp "$b" "$SMOKE_OUT/game-spinning.png"
+[ "$(arrow_pixels "$b")" -lt 20 ] || fail "an arrow shows before the bar was stopped"
+
+# Stop the bar with the stop button, then click E.  A stop on a position that
+# ends the turn or gives a free letter spins again: stop once more then.
+blank=""
+for attempt in 1 2 3 4; do
+    click_at 583 254
+    move_to 400 300
+    sleep 1.2
+    stopped=$(shot "stopped-$attempt")
+    [ "$(arrow_pixels "$stopped")" -gt 60 ] || fail "no arrow under the bar after the stop"
+    click_at "$E_X" "$E_Y"
+    move_to 400 300             # the pointer off the key for the screenshot
+    sleep 1.5
+    picked=$(shot "picked-$attempt")
+    if [ "$(region_colours "$picked" 169 351 17 23)" -le 1 ] && \
+       [ "$(pixel "$picked" 177 362)" = "srgb(0,0,0)" ]; then
+        blank=yes
+        break
+    fi
+    # still spinning (or spinning again): wait for the bar to run
+    sleep 7
+done
+[ -n "$blank" ] || fail "the key E never went blank after a stop and a click"
+
+# Escape is polled, never waited for: held through the spin's 2.5 s lead-in
+# (which polls nothing) it is seen at the next check.
+hold_key Escape 3.5
+wait_game_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "Escape: exit status $GAME_STATUS, expected 0"
+echo "smoke play: ok"

@@ -1,0 +1,320 @@
+// The light bar: the lighting of each position, the human spin with its
+// lead-in, passes and stop, the arrow, and the stop resolution.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless.h"
+#include "quorv.h"
+#include "tables.h"
+#include "turn_pictures.h"
+
+using namespace game;
+
+namespace {
+
+constexpr int STOP_AT_X = 583, STOP_AT_Y = 254;   // the middle of the stop button
+constexpr int MENU_AT_X = 589, MENU_AT_Y = 423;   // the middle of the menu button's region
+
+struct LightBarTest : ::testing::Test {
+    drv::Driver drv;
+    std::vector<int> lit;    // the position lit at each pass of the spin
+
+    void SetUp() override
+    {
+        drv.load_game();
+        turn::game_screen_up();
+        mod = 1;
+        t1 = 3;
+        g1 = 1;
+        s1 = s2 = 4;
+        leng = 999999999;
+        player();
+        drv.on_wait_hook = [this](int ms) {
+            if (ms == 20) lit.push_back(e);
+        };
+    }
+    // Press the stop button in the pass that lights position pos, after
+    // passes passes at least.  The condition holds at the pass's poll only:
+    // by the pass's own wait one more pass has been counted.
+    void stop_on(int pos, int passes = 0)
+    {
+        drv.when([this, pos, passes] {
+                     const int done = static_cast<int>(lit.size());
+                     return e == pos && done >= passes && (done - (pos - 2) + 210) % 21 == 0;
+                 },
+                 [](drv::Input &in) {
+                     in.x = STOP_AT_X;
+                     in.y = STOP_AT_Y;
+                     in.buttons = 1;
+                 },
+                 "stop on " + std::to_string(pos));
+    }
+    int played(int asset) const { return drv.count_played(asset); }
+    int stopped(int asset) const
+    {
+        int count = 0;
+        for (const drv::SoundEvent &s : drv.sounds) count += s.stop && s.asset == asset;
+        return count;
+    }
+};
+
+}  // namespace
+
+// Lighting position n draws its picture on the unlit bar and sets the value
+// and the flags exactly as the table of positions says.
+TEST_F(LightBarTest, LightingEachPositionSetsItsValueAndFlags)
+{
+    enum { R = 1, E = 2, D = 4, G = 8, B = 16, N = 32, O = 64 };   // reve, end, doud, grbo, bounc, ban, bonc
+    struct Case {
+        int pos, f, flags;
+    };
+    const int POT = 700, OLD = 4242;
+    const Case cases[] = {
+        {1, 0, R},     {2, 5000, E}, {3, POT, D},   {4, 100, 0},   {5, 400, 0},    {6, 0, G},     {7, 200, 0},
+        {8, 2000, 0},  {9, 600, 0},  {10, 0, B},    {11, 0, N},    {12, 0, B},     {13, 2000, 0}, {14, 200, 0},
+        {15, 1000, 0}, {16, 500, 0}, {17, 5000, E}, {18, OLD, O},  {19, 800, 0},   {20, 4000, 0}, {21, 100, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pos);
+        k = POT;
+        f = OLD;
+        p = endwww = reve = doud = grbo = bounc = ban = bonc = 1;
+        light_position(c.pos);
+        EXPECT_EQ(f, c.f);
+        EXPECT_EQ(p, (c.flags & E) ? 1 : 0);
+        EXPECT_EQ(endwww, (c.flags & E) ? 1 : 0);
+        EXPECT_EQ(reve, (c.flags & R) ? 1 : 0);
+        EXPECT_EQ(doud, (c.flags & D) ? 1 : 0);
+        EXPECT_EQ(grbo, (c.flags & G) ? 1 : 0);
+        EXPECT_EQ(bounc, (c.flags & B) ? 1 : 0);
+        EXPECT_EQ(ban, (c.flags & N) ? 1 : 0);
+        EXPECT_EQ(bonc, (c.flags & O) ? 1 : 0);
+        EXPECT_TRUE(turn::shows(buffer, 2 + c.pos, 144 + 21 * c.pos, 21));
+        // the other positions show unlit: the bar picture there
+        int other = c.pos == 21 ? 1 : c.pos + 1;
+        EXPECT_FALSE(turn::shows(buffer, 2 + other, 144 + 21 * other, 21));
+    }
+}
+
+// A spin: 2.5 s of lead-in with the screen presented, the spin sound looping,
+// the first lit position is 2, 21 is followed by 1, one pass per 20 ms; the
+// stop on a value puts it into the pot and keeps the turn.
+TEST_F(LightBarTest, TheBarRunsFromPositionTwoRoundAndRound)
+{
+    k = 100;
+    stop_on(9, 40);
+    lightbar();
+    ASSERT_GE(lit.size(), 40u);
+    for (size_t n = 0; n < lit.size(); n++) EXPECT_EQ(lit[n], static_cast<int>(n + 1) % 21 + 1) << n;
+    EXPECT_EQ(lit.front(), 2);
+    ASSERT_GE(drv.waits.size(), 3u);
+    EXPECT_EQ(drv.waits[0], 500);
+    EXPECT_EQ(drv.waits[1], 2000);
+    EXPECT_EQ(drv.waits[2], 20);
+    EXPECT_EQ(drv.waits.back(), 400);
+    std::vector<drv::SoundEvent> spin = drv.played(71);
+    ASSERT_EQ(spin.size(), 1u);
+    EXPECT_EQ(spin[0].loop, 1);
+    EXPECT_EQ(spin[0].vol, 128);
+    EXPECT_EQ(spin[0].freq, 1000);
+    EXPECT_EQ(spin[0].t, 2500);
+    EXPECT_EQ(stopped(71), 1);
+    EXPECT_EQ(played(75), 1);
+    EXPECT_EQ(e, 9);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(k, 700);
+    EXPECT_TRUE(turn::pot_shows(700));
+    EXPECT_EQ(g1, 1);
+    EXPECT_EQ(played(155), 0);
+    EXPECT_TRUE(turn::shows(buffer, 148, 330, 129, true));   // the arrow under position 9
+}
+
+// The button held on the stop button from before the bar starts stops it at
+// the first pass, on position 2: 5000 into the pot, the end-of-turn picture,
+// and the turn passes with the next seat's clip.
+TEST_F(LightBarTest, HoldingStopFromTheStartLosesTheTurnOnPositionTwo)
+{
+    s1 = s2 = 4;
+    drv.in = {STOP_AT_X, STOP_AT_Y, 1, {}};
+    bool end_picture = false;
+    drv.on_wait_hook = [&](int ms) {
+        if (ms == 20) lit.push_back(e);
+        if (ms == 4000) end_picture = turn::shows(screen, 220, 155, 180, true) && g1 == 1;
+    };
+    lightbar();
+    EXPECT_TRUE(end_picture);   // shown while the turn is still seat 1's
+    EXPECT_EQ(lit.size(), 0u);   // stopped in the first pass, before its wait
+    EXPECT_EQ(e, 2);
+    EXPECT_EQ(k, 5000);
+    EXPECT_EQ(endwww, 1);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(g1, 2);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(played(155), 1);
+    EXPECT_EQ(played(77), 1);
+    const std::vector<int> tail(drv.waits.end() - 3, drv.waits.end());
+    EXPECT_EQ(tail, (std::vector<int>{400, 4000, 350}));
+}
+
+// Where the bar stops decides what happens to the pot (300 before the stop)
+// and to the turn.
+TEST_F(LightBarTest, TheStopResolutionPaysTheStoppedPosition)
+{
+    struct Case {
+        int pos;
+        int pot_before, pot_after;
+        bool passes;
+    };
+    const Case cases[] = {
+        {1, 300, 300, false},    // the reveal: nothing into the pot
+        {2, 300, 5300, true},    // end of turn
+        {3, 300, 600, false},    // double
+        {3, 0, 0, false},        // double of an empty pot
+        {4, 300, 400, false},   {5, 300, 700, false},   {6, 300, 300, false},   // 6: grab bonus, pot untouched
+        {7, 300, 500, false},   {8, 300, 2300, false},  {9, 300, 900, false},   {13, 300, 2300, false},
+        {14, 300, 500, false},  {15, 300, 1300, false}, {16, 300, 800, false},  {17, 300, 5300, true},
+        {19, 300, 1100, false}, {20, 300, 4300, false}, {21, 300, 400, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << c.pos << ", pot " << c.pot_before);
+        drv.in = {};
+        lit.clear();
+        drv.sounds.clear();
+        g1 = 1;
+        k = c.pot_before;
+        stop_on(c.pos, 1);
+        lightbar();
+        EXPECT_EQ(e, c.pos);
+        EXPECT_EQ(k, c.pot_after);
+        EXPECT_EQ(g1, c.passes ? 2 : 1);
+        EXPECT_EQ(played(155), c.passes ? 1 : 0);
+        EXPECT_EQ(played(75), 1);
+        EXPECT_EQ(stopped(71), 1);
+        if (c.pos != 1 && c.pos != 6) {
+            EXPECT_TRUE(turn::pot_shows(c.pot_after));
+            EXPECT_TRUE(turn::shows(buffer, 67, 535, 206));
+        }
+    }
+}
+
+// With the button held away from both buttons the bar keeps running and the
+// arrow follows the lit position on every pass; with it up, the button under
+// the pointer lights.
+TEST_F(LightBarTest, TheArrowFollowsWhileTheButtonIsHeldElsewhere)
+{
+    int followed = 0, passes = 0, stop_lit = 0, menu_lit = 0;
+    drv.on_wait_hook = [&](int ms) {
+        if (ms != 20) return;
+        lit.push_back(e);
+        passes++;
+        if (drv.in.buttons && turn::shows(buffer, 148, positions[e].arrow_x, 129, true)) followed++;
+        if (!drv.in.buttons && drv.in.x == STOP_AT_X && turn::shows(buffer, 100, 535, 206)) stop_lit++;
+        if (!drv.in.buttons && drv.in.x == MENU_AT_X && turn::shows(buffer, 213, 549, 391)) menu_lit++;
+    };
+    drv.press(400, 300, 2600);               // held over the board from the first passes
+    drv.release(500);                         // 25 passes held
+    drv.move(STOP_AT_X, STOP_AT_Y, 100);      // 5 passes over the stop button
+    drv.move(MENU_AT_X, MENU_AT_Y, 100);      // 5 over the menu button
+    drv.press(STOP_AT_X, STOP_AT_Y, 100);
+    lightbar();
+    EXPECT_GE(followed, 24);
+    EXPECT_GE(stop_lit, 4);
+    EXPECT_GE(menu_lit, 4);
+    EXPECT_GE(passes, 35);
+    EXPECT_EQ(played(75), 1);
+}
+
+// The menu button during a spin opens the menu; the bar then runs on until
+// it is stopped, and the stop is resolved as usual.
+TEST_F(LightBarTest, TheMenuDuringASpinLeavesTheBarRunning)
+{
+    drv.press(MENU_AT_X, MENU_AT_Y, 2700);
+    drv.release(40);
+    stop_on(14, 20);
+    k = 0;
+    lightbar();
+    EXPECT_GE(lit.size(), 20u);
+    EXPECT_EQ(e, 14);
+    EXPECT_EQ(k, 200);
+    EXPECT_EQ(stopped(71), 1);
+    EXPECT_EQ(played(75), 1);
+}
+
+// Escape during the lead-in or the passes abandons the spin: no stop, no
+// money, the pick not armed.
+TEST_F(LightBarTest, EscapeAbandonsTheSpinWithoutPaying)
+{
+    for (long at : {100L, 600L, 3000L}) {
+        SCOPED_TRACE(at);
+        drv.in = {};
+        drv.sounds.clear();
+        lit.clear();
+        i = 0;
+        k = 300;
+        const long start = drv.now;
+        drv.when([this, start, at] { return drv.now >= start + at; },
+                 [](drv::Input &in) { in.keys.insert(KEY_ESC); }, "escape");
+        lightbar();
+        EXPECT_EQ(k, 300);
+        EXPECT_EQ(i, 0);
+        EXPECT_EQ(played(75), 0);
+        EXPECT_EQ(played(71), at < 2500 ? 0 : 1);
+        EXPECT_EQ(drv.waits.back() == 400, false);
+        drv.in.keys.clear();
+        escd = 0;   // Escape counts as held to the end of the program: start it again
+    }
+}
+
+// uparrow puts the arrow on the back buffer under the lit position; the
+// end-of-turn and bounce-bandit positions also show on the screen at once.
+TEST_F(LightBarTest, TheArrowMarksThePositionAndSomePositionsShowAtOnce)
+{
+    struct Case {
+        int pos;
+        bool bar_on_screen, arrow_on_screen;
+    };
+    const Case cases[] = {{2, true, false},   {17, true, false}, {10, true, true}, {11, true, true},
+                          {12, true, true},   {5, false, false}, {1, false, false}, {21, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pos);
+        clear_bitmap(screen);
+        e = c.pos;
+        uparrow();
+        EXPECT_TRUE(turn::shows(buffer, 148, positions[c.pos].arrow_x, 129, true));
+        EXPECT_EQ(turn::shows(screen, 2 + c.pos, positions[c.pos].picture_x, 21), c.bar_on_screen);
+        EXPECT_EQ(turn::shows(screen, 148, positions[c.pos].arrow_x, 129, true), c.arrow_on_screen);
+        // one arrow only: the strip is drawn fresh under it
+        int other = c.pos == 1 ? 5 : 1;
+        EXPECT_FALSE(turn::shows(buffer, 148, positions[other].arrow_x, 129, true));
+    }
+    // while a computer seat plays the pointer stays hidden
+    w2 = hidd[1];
+    hide_pointer();
+    e = 10;
+    uparrow();
+    EXPECT_EQ(drv.pointer_on, nullptr);
+    w2 = 0;
+    uparrow();
+    EXPECT_EQ(drv.pointer_on, screen);
+}
+
+// The first spin of a game fades the palette in during its lead-in; in mode
+// 2 a human seat gets the automatic stop button and no human spin.
+TEST_F(LightBarTest, LeadInFadesInAndModeTwoHandsOver)
+{
+    fad = 1;
+    stop_on(4, 1);
+    lightbar();
+    EXPECT_EQ(drv.fade_ins, 1);
+    EXPECT_EQ(fad, 2);
+
+    drv.waits.clear();
+    drv.sounds.clear();
+    mod = 2;
+    lightbar();
+    EXPECT_TRUE(turn::shows(buffer, 189, 535, 206));
+    EXPECT_TRUE(turn::shows(screen, 189, 535, 206));
+    EXPECT_EQ(played(71), 0);
+    EXPECT_TRUE(drv.waits.empty());
+}

@@ -1,0 +1,133 @@
+// Helpers of the turn tests (keyboard, seats, light bar, money, whole game):
+// looking for pictures on bitmaps and setting up the game screen.
+#ifndef QUORV_TESTS_TURN_PICTURES_H
+#define QUORV_TESTS_TURN_PICTURES_H
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "quorv.h"
+#include "tables.h"
+
+namespace turn {
+
+// Pixels of asset n that differ from b where n is drawn at (x, y); with
+// masked, colour 0 of the picture is not compared.  0 = the picture shows.
+inline int mismatches(BITMAP *b, int n, int x, int y, bool masked = false)
+{
+    BITMAP *pic = game::pic(n);
+    int bad = 0;
+    for (int py = 0; py < pic->h; py++)
+        for (int px = 0; px < pic->w; px++) {
+            int want = getpixel(pic, px, py);
+            if (masked && want == 0) continue;
+            int tx = x + px, ty = y + py;
+            if (tx < 0 || ty < 0 || tx >= b->w || ty >= b->h) continue;
+            if (getpixel(b, tx, ty) != want) bad++;
+        }
+    return bad;
+}
+
+inline bool shows(BITMAP *b, int n, int x, int y, bool masked = false) { return mismatches(b, n, x, y, masked) == 0; }
+
+// The same answer, stopping at the first pixel that differs (for checks made
+// at every present).
+inline bool shows_now(BITMAP *b, int n, int x, int y)
+{
+    BITMAP *pic = game::pic(n);
+    for (int py = 0; py < pic->h; py++)
+        for (int px = 0; px < pic->w; px++)
+            if (getpixel(b, x + px, y + py) != getpixel(pic, px, py)) return false;
+    return true;
+}
+
+// Pixels of the rectangle (corners inclusive) that are not colour c.
+inline int not_colour(BITMAP *b, int x1, int y1, int x2, int y2, int c)
+{
+    int bad = 0;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (getpixel(b, x, y) != c) bad++;
+    return bad;
+}
+
+// Pixels of the rectangle that differ between two bitmaps.
+inline int differ(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2)
+{
+    int bad = 0;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (getpixel(a, x, y) != getpixel(b, x, y)) bad++;
+    return bad;
+}
+
+// The game screen as the game start leaves it: screen 1, stop button,
+// keyboard, menu button, the zero amounts; presented.
+inline void game_screen_up()
+{
+    using namespace game;
+    draw(buffer, 1, 0, 0);
+    draw(buffer, 67, 535, 206);
+    draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
+    draw(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y);
+    zeros();
+    blit(buffer, screen, 0, 0, 0, 0, 640, 480);
+}
+
+// The amount drawn in a money box, read back by drawing the expected text
+// into a copy of the box: true when they agree pixel for pixel.
+inline bool box_shows(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
+{
+    using namespace game;
+    BITMAP *want = create_bitmap(640, 480);
+    blit(buffer, want, 0, 0, 0, 0, 640, 480);
+    rectfill(want, x1, y1, x2, y2, hidd[44]);
+    char text[32];
+    std::snprintf(text, sizeof text, "%-5d", amount);
+    textout_ex(want, fnt(52), text, tx, ty, 0, -1);
+    bool same = differ(want, buffer, x1, y1, x2, y2) == 0;
+    destroy_bitmap(want);
+    return same;
+}
+
+// Which 8-pixel character cells from tx on hold ink (colour 0) in the box
+// rows: "xxxxx..." for a five-character amount.
+inline std::string ink_cells(int tx, int y1, int y2, int cells)
+{
+    std::string out;
+    for (int c = 0; c < cells; c++) {
+        bool ink = false;
+        for (int y = y1; y <= y2 && !ink; y++)
+            for (int x = tx + 8 * c; x < tx + 8 * c + 8 && !ink; x++)
+                if (getpixel(game::buffer, x, y) == 0) ink = true;
+        out += ink ? 'x' : '.';
+    }
+    return out;
+}
+
+inline bool pot_shows(int amount) { return box_shows(amount, 444, 408, 546, 428, 449, 412); }
+inline bool bank_shows(int seat, int amount)
+{
+    const game::Seat &s = game::seats[seat];
+    return box_shows(amount, 26, s.bank_y1, 128, s.bank_y2, 30, s.bank_ty);
+}
+
+// Save a bitmap as a PNG-ready BMP when the run asks for screenshots
+// (QUORV_SHOTS names a directory).
+inline void shot(BITMAP *b, const std::string &name)
+{
+    const char *dir = std::getenv("QUORV_SHOTS");
+    if (!dir || !*dir) return;
+    PALETTE p;
+    get_palette(p);
+    packfile_password(nullptr);   // a plain picture file
+    save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
+    packfile_password(QUORV_DAT_PASSWORD);
+}
+
+}  // namespace turn
+
+#endif
