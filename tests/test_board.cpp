@@ -86,6 +86,10 @@ protected:
     {
         drv.load_game();
         bufff = gd.state();
+        // two human seats, seat 1 to play, a target no pick can reach
+        t1 = 3;
+        g1 = 1;
+        leng = 999999999;
         draw(buffer, 1, 0, 0);
         draw(buffer, 67, 535, 206);
         draw(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y);
@@ -131,6 +135,7 @@ protected:
     {
         mm = key_colour(letter);
         d = tile_of(letter);
+        s2 = 1;   // as every letter pick arms the announcer
         anser();
     }
 };
@@ -165,6 +170,10 @@ TEST_F(Board, FaceDownTilesOnLetterCellsOnly)
 TEST_F(Board, RevealOfZInSlotFive)
 {
     start_puzzle(5);
+    k = 1500;   // the pot, paid once however many cells turn over
+    j[1] = 200;
+    player();   // the seat column as the turn loop leaves it
+    drv.sounds.clear();
     BITMAP *before = copy_of(buffer);
     watch_sparkles();
     drv.on_wait_hook = [this, hook = drv.on_wait_hook](int ms) {
@@ -185,7 +194,10 @@ TEST_F(Board, RevealOfZInSlotFive)
     waits.push_back(350);
     EXPECT_EQ(drv.waits, waits);
     EXPECT_EQ(g2, 0);
-    EXPECT_EQ(s1, 2);
+    EXPECT_EQ(j[1], 1700) << "the whole pot once";
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(g1, 1) << "a hit keeps the turn";
+    EXPECT_EQ(drv.count_played(82), 1) << "the keep-turn clip";
     EXPECT_EQ(noblink, 0);
     EXPECT_EQ(sx, cell_tile_x(z4));
     EXPECT_EQ(sy, cell_tile_y(z4));
@@ -196,6 +208,12 @@ TEST_F(Board, RevealOfZInSlotFive)
             EXPECT_TRUE(shows(buffer, 50, cell_tile_x(j), cell_tile_y(j))) << "still face down: cell " << j;
     }
     EXPECT_EQ(board_differs(screen, buffer), 0) << "the screen shows the revealed board, no sparkle left";
+    // Outside the board only the money boxes changed (seat 1's bank, the pot).
+    EXPECT_GT(outside_board_differs(buffer, before), 0);
+    rectfill(before, 26, 39, 128, 59, 0);
+    rectfill(buffer, 26, 39, 128, 59, 0);
+    rectfill(before, 444, 408, 546, 428, 0);
+    rectfill(buffer, 444, 408, 546, 428, 0);
     EXPECT_EQ(outside_board_differs(buffer, before), 0);
     destroy_bitmap(before);
 
@@ -210,6 +228,7 @@ TEST_F(Board, RevealOfZInSlotFive)
 TEST_F(Board, MissShowsTheMarkOnTheScreenOnly)
 {
     start_puzzle(5);
+    k = 900;
     BITMAP *before = copy_of(buffer);
     int marks = 0;
     drv.on_wait_hook = [&](int ms) {
@@ -226,8 +245,10 @@ TEST_F(Board, MissShowsTheMarkOnTheScreenOnly)
     EXPECT_EQ(drv.count_played(73), 0);
     EXPECT_EQ(drv.count_played(156), 0);
     EXPECT_EQ(h, 0);
-    EXPECT_EQ(g2, 1);
-    EXPECT_EQ(s1, 1);
+    EXPECT_EQ(g1, 2) << "a miss passes the turn";
+    EXPECT_EQ(g2, 0) << "and the miss is consumed";
+    EXPECT_EQ(k, 900) << "the pot stays for the next hitter";
+    EXPECT_EQ(drv.count_played(77), 1) << "seat 2's turn clip";
     EXPECT_EQ(board_differs(buffer, before), 0) << "no tile changed";
     EXPECT_EQ(board_differs(screen, buffer), 0) << "the mark is taken away";
     // The miss mark lies inside the board snapshot, which takes it away.

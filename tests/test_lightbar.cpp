@@ -261,7 +261,7 @@ TEST_F(LightBarTest, EscapeAbandonsTheSpinWithoutPaying)
         EXPECT_EQ(played(75), 0);
         EXPECT_EQ(played(71), at < 2500 ? 0 : 1);
         EXPECT_EQ(drv.waits.back() == 400, false);
-        drv.in.keys.clear();
+        drv.forget_escape();
         escd = 0;   // Escape counts as held to the end of the program: start it again
     }
 }

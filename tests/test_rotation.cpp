@@ -17,6 +17,7 @@
 #include "assets.h"
 #include "catalogue.h"
 #include "headless.h"
+#include "walk.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -680,15 +681,9 @@ TEST(RotationStore, StartUpWithADamagedStore)
     put_bytes(gd.state(), bytes);
     std::string exe = gd.exe();
     char *argv[] = {exe.data(), nullptr};
-    {
-        // The key colours, as the title screen reads them before any game.
-        DATAFILE *dat = load_assets(drv::Driver::built_dat());
-        ASSERT_NE(dat, nullptr);
-        for (int c = 1; c <= 44; c++) hidd[c] = getpixel(static_cast<BITMAP *>(dat[107].dat), c - 1, 0);
-        nohid = 2;
-        unload_datafile(dat);
-    }
-    drv.escape_after(3000);   // after the first puzzle has started
+    drv::walk_to_game(drv, 1, 2, 0, 60000);
+    drv.when([] { return n == 1 && o == 18; }, [](drv::Input &in) { in.keys.insert(KEY_ESC); },
+             "Escape once the first puzzle is on the board");
     EXPECT_EQ(game_main(1, argv), 0);
     EXPECT_EQ(drv.shutdowns, 1);
     EXPECT_EQ(bufff, gd.state());

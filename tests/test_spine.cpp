@@ -74,7 +74,8 @@ TEST_F(SpineTest, F1HeldSilencesTheAnnouncerForTheRestOfTheGame)
 {
     int nov_before = -1, nov_after = -1;
     drv::walk_to_game(drv, 1, 2, 0, 60000);
-    drv.when(music_started(), [&](drv::Input &in) {
+    // F1 pressed while the first spin runs, where the game polls it
+    drv.when([this] { return drv.count_played(71) > 0; }, [&](drv::Input &in) {
         nov_before = nov;
         in.keys.insert(KEY_F1);
     }, "F1 down");

@@ -1,4 +1,6 @@
 // The Allegro backend: a real window, the sound card, mouse and keyboard.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -76,7 +78,18 @@ public:
     void set_pointer_sprite(BITMAP *sprite) override { set_mouse_sprite(sprite); }
     void shutdown_library() override { allegro_exit(); }
 
-    void wait(int ms) override { rest(ms); }
+    // A pause watches Escape in slices, so that a press let go before the
+    // pause ends is still seen at the next check.
+    void wait(int ms) override
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            rest(static_cast<unsigned>(std::min<long long>(left.count(), 10)));
+            if (key[KEY_ESC]) escape_seen_ = true;
+        }
+    }
     void yield() override { rest(kYieldMs); }
 
     void present(BITMAP *canvas) override
@@ -93,7 +106,10 @@ public:
     int mouse_buttons() override { poll_mouse(); return mouse_b; }
     int mouse_xpos() override { return mouse_x; }
     int mouse_ypos() override { return mouse_y; }
-    bool key_down(int scancode) override { return key[scancode] != 0; }
+    bool key_down(int scancode) override
+    {
+        return key[scancode] != 0 || (scancode == KEY_ESC && escape_seen_);
+    }
 
     void sound_play(int asset, int vol, int pan, int freq, int loop) override
     {
@@ -108,6 +124,9 @@ public:
     void fade_out_from(int speed) override { fade_out(speed); }
 
     void open_web_page(const std::string &url) override { spawn_detached("xdg-open", url); }
+
+private:
+    bool escape_seen_ = false;
 };
 
 AllegroBackend allegro_one;

@@ -155,6 +155,7 @@ void Driver::run_due_steps(bool at_present)
             last_fired_ = s.label.empty() ? "(unnamed step)" : s.label;
             script_.pop_front();
             act(in);
+            if (in.keys.count(KEY_ESC)) escape_seen_ = true;
             step_base_ = now;
             presents_at_base_ = presents;
             at_present = false;   // one present fires at most one present step
@@ -233,7 +234,9 @@ int Driver::mouse_buttons()
 bool Driver::key_down(int scancode)
 {
     polls_without_time_++;
-    return in.keys.count(scancode) != 0;
+    // Escape pressed at any moment counts, as the real backend watches it
+    // through every pause.
+    return in.keys.count(scancode) != 0 || (scancode == KEY_ESC && escape_seen_);
 }
 
 void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)

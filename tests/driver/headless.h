@@ -76,6 +76,13 @@ public:
     Driver &key_down_after(long ms, int scancode);
     Driver &key_up_after(long ms, int scancode);
     Driver &escape_after(long ms) { return key_down_after(ms, KEY_ESC); }
+    // Let go of Escape and forget it was ever pressed (for a test that goes on
+    // after an Escape; the game's own latch is escd).
+    void forget_escape()
+    {
+        in.keys.erase(KEY_ESC);
+        escape_seen_ = false;
+    }
 
     // How long a run may go on, in virtual ms, after its script has run out.
     long idle_limit_ms = 120000;
@@ -145,6 +152,7 @@ private:
     long idle_since_ = -1;      // when the script ran out
     long polls_without_time_ = 0;
     std::string last_fired_ = "(none)";
+    bool escape_seen_ = false;  // Escape has been down at some moment
 
     void advance(long ms);
     void run_due_steps(bool at_present);

@@ -116,6 +116,11 @@ def game_screen():
     d = ImageDraw.Draw(img)
     # seat column
     gfx.panel(img, (2, 6, 157, 324), (24, 10, 60), (12, 4, 34), edge=(170, 120, 40), edge_width=3, radius=10)
+    # each seat: a gold frame round its name plate (drawn by the seats) and its bank box
+    for seat in range(6):
+        y = 19 + 50 * seat
+        d.rounded_rectangle([23, y - 3, 131, y + 43], radius=6, fill=(200, 150, 40))
+        d.rectangle([26, y + 20, 128, y + 40], fill=P.KEY_RGB[44])
     # light bar frame and arrow strip bay
     frame(img, (156, 10, 615, 152), bulbs=False)
     gfx.bulbs(img, (160, 14, 611, 148), spacing=15, radius=2, on=(255, 240, 170), off=(120, 70, 20))
@@ -132,10 +137,12 @@ def game_screen():
     gfx.text(img, (440, 330), "QUORV", 40, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
     gfx.text(img, (440, 362), "THE  LETTER  GAME  SHOW", 10, fill=(230, 200, 255), shadow=(0, 0, 0))
     # pot display and menu bay
-    gfx.panel(img, (436, 384, 554, 436), (90, 20, 30), (40, 6, 14), edge=(255, 200, 70), edge_width=3, radius=8)
+    gfx.panel(img, (434, 384, 547, 436), (90, 20, 30), (40, 6, 14), edge=(255, 200, 70), edge_width=3, radius=8)
     gfx.text(img, (495, 396), "POT", 12, fill=(255, 240, 180), outline=(60, 0, 0))
-    d.rectangle([444, 408, 546, 428], fill=(40, 20, 10))
-    gfx.panel(img, (544, 384, 636, 462), (40, 10, 60), (18, 4, 30), edge=(200, 150, 40), edge_width=2, radius=10)
+    d = ImageDraw.Draw(img)
+    d.rectangle([442, 406, 547, 430], fill=(200, 150, 40))
+    d.rectangle([444, 408, 546, 428], fill=P.KEY_RGB[44])
+    gfx.panel(img, (550, 384, 636, 462), (40, 10, 60), (18, 4, 30), edge=(200, 150, 40), edge_width=2, radius=10)
     return P.quantize(img)
 
 
