@@ -34,10 +34,11 @@ play)
 test)
     cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON >/dev/null
     cmake --build "$build"
-    ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
+    # a bounded fuzzing run of the state-file reader first, then every test
     if [ -x tests/fuzz/run_fuzz.sh ]; then
         tests/fuzz/run_fuzz.sh "${QUORV_FUZZ_SECONDS:-60}"
     fi
+    ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
     ;;
 *)
     echo "usage: tools/setup.sh play|test" >&2
