@@ -75,6 +75,10 @@ inline void sound_play(int asset, int vol, int pan, int freq, int loop)
 }
 inline void sound_stop(int asset) { backend().sound_stop(asset); }
 
+// Before the library starts: its background thread wakes every 5 ms instead
+// of every millisecond (platform_background.cpp).
+void calm_background_thread();
+
 // Start a program with arguments, without a shell; false when it cannot start.
 bool spawn_detached(const char *program, const std::string &arg);
 

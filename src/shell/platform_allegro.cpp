@@ -27,6 +27,7 @@ class AllegroBackend : public Backend {
 public:
     bool init_library() override
     {
+        calm_background_thread();
         if (allegro_init() != 0) return false;
         install_timer();
         install_keyboard();
