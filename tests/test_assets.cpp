@@ -235,3 +235,25 @@ TEST_F(AssetsTest, SamplesAreSoundAndNotSilent)
     // The announcer: twelve clips, each longer than half a second.
     for (int n = 76; n <= 87; n++) EXPECT_GT(static_cast<double>(snd(n)->len) / snd(n)->freq, 0.5) << n;
 }
+
+TEST_F(AssetsTest, TheShippedStateFileStartsTheRotationAtSlotOne)
+{
+    PALETTE file_pal;
+    packfile_password(nullptr);
+    BITMAP *state = load_bmp(drv::Driver::built_state().c_str(), file_pal);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->w, 42);
+    EXPECT_EQ(state->h, 32);
+    EXPECT_EQ(bitmap_color_depth(state), 8);
+    EXPECT_EQ(getpixel(state, 1, 1), hidd[3]) << "the marker at slot 1";
+    for (int x = 0; x <= 41; x++)
+        if (x != 1) EXPECT_NE(getpixel(state, x, 1), hidd[3]) << "a second marker at column " << x;
+    EXPECT_NE(getpixel(state, 0, 0), hidd[3]) << "the background is not the marker colour";
+    const RGB *game_pal = static_cast<RGB *>(datafile[0].dat);
+    for (int c = 0; c < 256; c++) {
+        EXPECT_EQ(file_pal[c].r, game_pal[c].r) << c;
+        EXPECT_EQ(file_pal[c].g, game_pal[c].g) << c;
+        EXPECT_EQ(file_pal[c].b, game_pal[c].b) << c;
+    }
+    destroy_bitmap(state);
+}
