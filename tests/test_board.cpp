@@ -9,30 +9,13 @@
 
 #include "catalogue.h"
 #include "headless.h"
+#include "pictures.h"
 #include "quorv.h"
 #include "tables.h"
 
 using namespace game;
 
 namespace {
-
-// True when b shows asset n at (x, y): every pixel of the picture, or with
-// masked every pixel but its colour 0.
-bool shows(BITMAP *b, int n, int x, int y, bool masked = false)
-{
-    BITMAP *p = pic(n);
-    int compared = 0;
-    for (int py = 0; py < p->h; py++)
-        for (int px = 0; px < p->w; px++) {
-            int colour = getpixel(p, px, py);
-            if (masked && colour == 0) continue;
-            int sx = x + px, sy = y + py;
-            if (sx < 0 || sy < 0 || sx >= b->w || sy >= b->h) continue;
-            if (getpixel(b, sx, sy) != colour) return false;
-            compared++;
-        }
-    return compared > 0;
-}
 
 // Pixels of the board area where two bitmaps differ.
 int board_differs(BITMAP *a, BITMAP *b)
@@ -58,23 +41,6 @@ int outside_board_differs(BITMAP *a, BITMAP *b)
 
 int key_colour(char letter) { return hidd[17 + (letter - 'A')]; }
 int tile_of(char letter) { return 24 + (letter - 'A'); }
-
-void save_shot(const char *name, BITMAP *b)
-{
-    const char *dir = std::getenv("QUORV_SHOTS");
-    if (!dir || !b) return;
-    PALETTE p;
-    get_palette(p);
-    packfile_password(nullptr);
-    save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
-}
-
-BITMAP *copy_of(BITMAP *b)
-{
-    BITMAP *c = create_bitmap(b->w, b->h);
-    blit(b, c, 0, 0, 0, 0, b->w, b->h);
-    return c;
-}
 
 // The game screen with a puzzle on the board, as the puzzle loop leaves it.
 class Board : public ::testing::Test {
@@ -123,7 +89,7 @@ protected:
             int frame = static_cast<int>(sparkles.size()) % 5;
             int at = -1, cells = 0;
             for (int j = 0; j < 33; j++)
-                if (shows(screen, 142 + frame, cell_tile_x(j), cell_tile_y(j), true)) {
+                if (pix::shows(screen, 142 + frame, cell_tile_x(j), cell_tile_y(j), true)) {
                     at = j;
                     cells++;
                 }
@@ -145,13 +111,13 @@ protected:
 TEST_F(Board, FaceDownTilesOnLetterCellsOnly)
 {
     start_puzzle(9);   // "            KANGAROO": row 2, columns 1..8
-    save_shot("board-face-down", screen);
+    pix::shot(screen, "board-face-down");
     const char *row2 = ".KANGAROO..";
     for (int j = 0; j < 33; j++) {
         bool letter = j / 11 == 1 && row2[j % 11] != '.';
         SCOPED_TRACE("cell " + std::to_string(j));
         EXPECT_EQ(c[cell_number(j)] != hidd[43], letter);
-        EXPECT_EQ(shows(buffer, 50, cell_tile_x(j), cell_tile_y(j)), letter);
+        EXPECT_EQ(pix::shows(buffer, 50, cell_tile_x(j), cell_tile_y(j)), letter);
         if (!letter) {
             // The empty board shows through.
             int wrong = 0;
@@ -174,11 +140,11 @@ TEST_F(Board, RevealOfZInSlotFive)
     j[1] = 200;
     player();   // the seat column as the turn loop leaves it
     drv.sounds.clear();
-    BITMAP *before = copy_of(buffer);
+    BITMAP *before = pix::copy_of(buffer);
     watch_sparkles();
     drv.on_wait_hook = [this, hook = drv.on_wait_hook](int ms) {
         hook(ms);
-        if (ms == 90 && sparkles.size() == 8) save_shot("board-sparkle", screen);
+        if (ms == 90 && sparkles.size() == 8) pix::shot(screen, "board-sparkle");
     };
     pick('Z');
     const int z1 = 4, z2 = 5, z3 = 11 + 4, z4 = 11 + 5;
@@ -203,9 +169,9 @@ TEST_F(Board, RevealOfZInSlotFive)
     EXPECT_EQ(sy, cell_tile_y(z4));
     for (int j = 0; j < 33; j++) {
         bool z = j == z1 || j == z2 || j == z3 || j == z4;
-        if (z) EXPECT_TRUE(shows(buffer, 49, cell_tile_x(j), cell_tile_y(j))) << "Z face up at cell " << j;
+        if (z) EXPECT_TRUE(pix::shows(buffer, 49, cell_tile_x(j), cell_tile_y(j))) << "Z face up at cell " << j;
         else if (c[cell_number(j)] != hidd[43])
-            EXPECT_TRUE(shows(buffer, 50, cell_tile_x(j), cell_tile_y(j))) << "still face down: cell " << j;
+            EXPECT_TRUE(pix::shows(buffer, 50, cell_tile_x(j), cell_tile_y(j))) << "still face down: cell " << j;
     }
     EXPECT_EQ(board_differs(screen, buffer), 0) << "the screen shows the revealed board, no sparkle left";
     // Outside the board only the money boxes changed (seat 1's bank, the pot).
@@ -222,21 +188,21 @@ TEST_F(Board, RevealOfZInSlotFive)
     pick('A');   // RAZZLE, DAZZLE: one A each
     EXPECT_EQ(h, 6);
     EXPECT_EQ(sparkles.size(), 10u);
-    save_shot("board-half-revealed", screen);
+    pix::shot(screen, "board-half-revealed");
 }
 
 TEST_F(Board, MissShowsTheMarkOnTheScreenOnly)
 {
     start_puzzle(5);
     k = 900;
-    BITMAP *before = copy_of(buffer);
+    BITMAP *before = pix::copy_of(buffer);
     int marks = 0;
     drv.on_wait_hook = [&](int ms) {
         if (ms != 500) return;
         marks++;
-        EXPECT_TRUE(shows(screen, 152, 296, 195, true)) << "the miss mark on the screen";
-        EXPECT_FALSE(shows(buffer, 152, 296, 195, true)) << "and not on the back buffer";
-        save_shot("board-miss", screen);
+        EXPECT_TRUE(pix::shows(screen, 152, 296, 195, true)) << "the miss mark on the screen";
+        EXPECT_FALSE(pix::shows(buffer, 152, 296, 195, true)) << "and not on the back buffer";
+        pix::shot(screen, "board-miss");
     };
     pick('Q');
     EXPECT_EQ(marks, 1);
@@ -271,7 +237,7 @@ TEST_F(Board, LastCellOfTheBoardIsRevealedLikeAnyOther)
     EXPECT_EQ(h, 2);
     EXPECT_EQ(sx, 475);
     EXPECT_EQ(sy, 254);
-    EXPECT_TRUE(shows(buffer, tile_of('S'), 475, 254));
+    EXPECT_TRUE(pix::shows(buffer, tile_of('S'), 475, 254));
     EXPECT_EQ(board_differs(screen, buffer), 0);
     // The tile and every sparkle frame stay inside the board snapshot.
     for (int n : {tile_of('S'), 50, 142, 143, 144, 145, 146}) {
@@ -293,7 +259,7 @@ TEST_F(Board, SparkleAtEveryCell)
     EXPECT_EQ(sparkles, expected);
     EXPECT_EQ(h, 33);
     EXPECT_EQ(drv.count_played(73), 1);
-    for (int j = 0; j < 33; j++) EXPECT_TRUE(shows(screen, tile_of('E'), cell_tile_x(j), cell_tile_y(j))) << j;
+    for (int j = 0; j < 33; j++) EXPECT_TRUE(pix::shows(screen, tile_of('E'), cell_tile_x(j), cell_tile_y(j))) << j;
 }
 
 // The pointer rule: while a computer seat plays the pointer stays hidden.

@@ -11,7 +11,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
-#include "turn_pictures.h"
+#include "pictures.h"
 #include "walk.h"
 
 using namespace game;
@@ -42,7 +42,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
 {
     drv::Driver drv;
     drv.load_game();
-    turn::game_screen_up();
+    pix::game_screen_up();
     t1 = 4;
     u1 = 1;
     mod = 1;
@@ -61,14 +61,14 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     bool spin_shot = false, stop_shot = false;
     drv.on_present_hook = [&] {
         if (++spin_presents == 14) {
-            turn::shot(screen, "1-spinning");
-            spin_shot = turn::differ(screen, buffer, 0, 0, 639, 479) == 0;
+            pix::shot(screen, "1-spinning");
+            spin_shot = pix::differ(screen, buffer, 0, 0, 639, 479) == 0;
         }
     };
     drv.on_wait_hook = [&](int ms) {
         if (ms == 400 && !stop_shot) {
-            turn::shot(screen, "2-stop");
-            stop_shot = turn::shows(screen, 148, positions[8].arrow_x, 129, true);
+            pix::shot(screen, "2-stop");
+            stop_shot = pix::shows(screen, 148, positions[8].arrow_x, 129, true);
         }
     };
     drv.move(STOP_AT_X, STOP_AT_Y, 2700);
@@ -86,11 +86,11 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     drv.on_present_hook = nullptr;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 60 && ++pops == 5) {
-            turn::shot(screen, "3-pick");
-            pop_shot = turn::shows(screen, pop_frame[5], popx[5], popy[5], true);
+            pix::shot(screen, "3-pick");
+            pop_shot = pix::shows(screen, pop_frame[5], popx[5], popy[5], true);
         }
         if (ms == 90 && ++sparkles == 3) {
-            turn::shot(screen, "4-reveal");
+            pix::shot(screen, "4-reveal");
             sparkle_shot = true;
         }
     };
@@ -101,8 +101,8 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     drv.in = {R.seed_x, R.seed_y, 0, {}};   // the pointer over R: it lights
     keyboard_hover();
     present(buffer);
-    turn::shot(screen, "4-after-reveal");
-    EXPECT_TRUE(turn::shows(screen, R.hover, R.hover_x, R.hover_y));
+    pix::shot(screen, "4-after-reveal");
+    EXPECT_TRUE(pix::shows(screen, R.hover, R.hover_x, R.hover_y));
     EXPECT_TRUE(pop_shot);
     EXPECT_TRUE(sparkle_shot);
     EXPECT_EQ(j[1], 2000);
@@ -112,8 +112,8 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     bool end_shot = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 4000) {
-            turn::shot(screen, "5-end-of-turn");
-            end_shot = turn::shows(screen, 220, 155, 180, true);
+            pix::shot(screen, "5-end-of-turn");
+            end_shot = pix::shows(screen, 220, 155, 180, true);
         }
     };
     drv.when([] { return e == 17; }, [](drv::Input &in) { in.x = STOP_AT_X; in.y = STOP_AT_Y; in.buttons = 1; },
@@ -130,8 +130,8 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     bool dialog_shot = false;
     drv.on_present([](drv::Input &in) { in.x = 260; in.y = 225; }, "over play on");
     drv.on_present([&](drv::Input &in) {
-        turn::shot(screen, "6-win-dialog");
-        dialog_shot = turn::shows(screen, 168, 332, 58);
+        pix::shot(screen, "6-win-dialog");
+        dialog_shot = pix::shows(screen, 168, 332, 58);
         in.buttons = 1;
     }, "play on");
     const Key &A = keys['A' - 'A'];
@@ -141,7 +141,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     EXPECT_EQ(j[2], 60000);
     EXPECT_EQ(leng, 999999999);
     present(buffer);
-    turn::shot(screen, "7-play-on");
+    pix::shot(screen, "7-play-on");
 }
 
 namespace {
@@ -278,7 +278,7 @@ struct Referee {
         if (value < 0) fault("stopped on a special position " + std::to_string(e));
         pot += value;
         put_in += value;
-        if (stops == 12) turn::shot(screen, "game-twelfth-stop");
+        if (stops == 12) pix::shot(screen, "game-twelfth-stop");
         if (e == 2 || e == 17) {
             end_stops++;
             passes++;
@@ -325,10 +325,10 @@ struct Referee {
     {
         if (phase != WAITING && phase != DONE && phase != CONTINUED) {
             for (int s = 1; s <= 6; s++)
-                if (turn::shows_now(screen, 166 + s, 332, 58)) dialog_winner = s;
+                if (pix::shows_now(screen, 166 + s, 332, 58)) dialog_winner = s;
             if (dialog_winner != 0 && winner == 0) give_up("the win dialog opened before a bank reached the target");
             if (dialog_winner != 0 && phase != DONE) {
-                turn::shot(screen, "game-win-dialog");
+                pix::shot(screen, "game-win-dialog");
                 press_at(260, 225);   // play on
                 phase = CONTINUED;
                 return;

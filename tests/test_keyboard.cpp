@@ -7,7 +7,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
-#include "turn_pictures.h"
+#include "pictures.h"
 
 using namespace game;
 
@@ -19,7 +19,7 @@ struct KeyboardTest : ::testing::Test {
     {
         drv.load_game();
         t1 = 3;                 // two seats, for the reveal that follows a pick
-        turn::game_screen_up();
+        pix::game_screen_up();
     }
     void point(int x, int y, int held)
     {
@@ -50,7 +50,7 @@ TEST_F(KeyboardTest, EveryKeyOfTheTableMatchesThePictures)
         EXPECT_EQ(getpixel(pic(KEYBOARD_MAP), key.seed_x - KEYBOARD_X, key.seed_y - KEYBOARD_Y), hidd[key.hidd]);
         EXPECT_TRUE(key.seed_x >= key.x1 && key.seed_x <= key.x2 && key.seed_y >= key.y1 && key.seed_y <= key.y2);
         // the visible key is not blank before it is used
-        EXPECT_GT(turn::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
+        EXPECT_GT(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
         // the lit key covers the blank rectangle's place (it is drawn opaque over the key)
         BITMAP *hover = pic(key.hover);
         EXPECT_LE(key.hover_x, key.x1 + 1);
@@ -76,13 +76,13 @@ TEST_F(KeyboardTest, EachKeyIsPickedByItsFirstPressOnly)
         EXPECT_EQ(drv.count_played(154), pops + 1);
         EXPECT_EQ(d, key.tile);
         EXPECT_EQ(i, 0);
-        EXPECT_EQ(turn::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
+        EXPECT_EQ(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
 
         keyboard_press();   // the same key again
         EXPECT_EQ(getpixel(bmp, key.seed_x, key.seed_y), 0);
         EXPECT_EQ(used_count(), n + 1);
         EXPECT_EQ(drv.count_played(154), pops + 1);
-        EXPECT_EQ(turn::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
+        EXPECT_EQ(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
         // the keys not yet picked still answer in their colours
         for (int later = n + 1; later < 26; later++)
             EXPECT_EQ(getpixel(bmp, keys[later].seed_x, keys[later].seed_y), hidd[keys[later].hidd]);
@@ -110,10 +110,10 @@ TEST_F(KeyboardTest, PopFramesFlyFromTheKeyOfEachRow)
         drv.on_wait_hook = [&](int ms) {
             if (ms == 60) {
                 int f = static_cast<int>(seen.size());
-                if (f < 8 && turn::shows(screen, frames[f], c.x[f], c.y[f], true)) seen.push_back(f);
+                if (f < 8 && pix::shows(screen, frames[f], c.x[f], c.y[f], true)) seen.push_back(f);
                 else seen.push_back(-1);
             }
-            if (ms == 350) wiped = turn::differ(screen, buffer, 18, 320, 352, 469) == 0;
+            if (ms == 350) wiped = pix::differ(screen, buffer, 18, 320, 352, 469) == 0;
         };
         drv.waits.clear();
         const Key &key = key_named(c.letter);
@@ -151,17 +151,17 @@ TEST_F(KeyboardTest, HoverLightsFreeKeysAndTheMenuButtonOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         r[E.flag] = c.e_used ? E.flag : 0;
-        turn::game_screen_up();
+        pix::game_screen_up();
         point(c.x, c.y, 0);
         keyboard_hover();
-        EXPECT_EQ(turn::shows(buffer, E.hover, E.hover_x, E.hover_y), c.e_lit);
-        EXPECT_EQ(turn::shows(buffer, Q.hover, Q.hover_x, Q.hover_y), c.q_lit);
-        EXPECT_EQ(turn::shows(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y, true), c.menu_lit);
+        EXPECT_EQ(pix::shows(buffer, E.hover, E.hover_x, E.hover_y), c.e_lit);
+        EXPECT_EQ(pix::shows(buffer, Q.hover, Q.hover_x, Q.hover_y), c.q_lit);
+        EXPECT_EQ(pix::shows(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y, true), c.menu_lit);
         if (c.e_used) {
-            EXPECT_EQ(turn::not_colour(buffer, E.x1, E.y1, E.x2, E.y2, hidd[43]), 0);
+            EXPECT_EQ(pix::not_colour(buffer, E.x1, E.y1, E.x2, E.y2, hidd[43]), 0);
         }
         if (!c.menu_lit) {
-            EXPECT_TRUE(turn::shows(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y));
+            EXPECT_TRUE(pix::shows(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y));
         }
         EXPECT_EQ(drv.count_played(154), 0);
     }
@@ -188,7 +188,7 @@ TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
         EXPECT_EQ(mm, c.mm_after);
         EXPECT_EQ(used_count(), 0);
         EXPECT_EQ(drv.count_played(154), 0);
-        EXPECT_TRUE(turn::shows(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y));
+        EXPECT_TRUE(pix::shows(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y));
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(KeyboardTest, ThePickSequenceIsTheSameForEveryPicker)
     EXPECT_EQ(d, 49);
     EXPECT_EQ(i, 0);
     EXPECT_EQ(drv.count_played(154), 1);
-    EXPECT_EQ(turn::not_colour(buffer, Z.x1, Z.y1, Z.x2, Z.y2, hidd[43]), 0);
+    EXPECT_EQ(pix::not_colour(buffer, Z.x1, Z.y1, Z.x2, Z.y2, hidd[43]), 0);
     EXPECT_EQ(popx[1], 254);
     EXPECT_EQ(popy[8], 383);
 
@@ -224,12 +224,12 @@ TEST_F(KeyboardTest, EscapeSkipsTheBlankingAndThePop)
     r[A.flag] = A.flag;
     drv.in.keys.insert(KEY_ESC);
     black();
-    EXPECT_GT(turn::not_colour(buffer, A.x1, A.y1, A.x2, A.y2, hidd[43]), 0);
+    EXPECT_GT(pix::not_colour(buffer, A.x1, A.y1, A.x2, A.y2, hidd[43]), 0);
     boom();
     EXPECT_EQ(drv.count_played(154), 0);
     EXPECT_TRUE(drv.waits.empty());
     drv.in.keys.clear();
     escd = 0;   // as if the program had started again
     black();
-    EXPECT_EQ(turn::not_colour(buffer, A.x1, A.y1, A.x2, A.y2, hidd[43]), 0);
+    EXPECT_EQ(pix::not_colour(buffer, A.x1, A.y1, A.x2, A.y2, hidd[43]), 0);
 }

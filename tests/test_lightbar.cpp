@@ -7,7 +7,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
-#include "turn_pictures.h"
+#include "pictures.h"
 
 using namespace game;
 
@@ -23,7 +23,7 @@ struct LightBarTest : ::testing::Test {
     void SetUp() override
     {
         drv.load_game();
-        turn::game_screen_up();
+        pix::game_screen_up();
         mod = 1;
         t1 = 3;
         g1 = 1;
@@ -90,10 +90,10 @@ TEST_F(LightBarTest, LightingEachPositionSetsItsValueAndFlags)
         EXPECT_EQ(bounc, (c.flags & B) ? 1 : 0);
         EXPECT_EQ(ban, (c.flags & N) ? 1 : 0);
         EXPECT_EQ(bonc, (c.flags & O) ? 1 : 0);
-        EXPECT_TRUE(turn::shows(buffer, 2 + c.pos, 144 + 21 * c.pos, 21));
+        EXPECT_TRUE(pix::shows(buffer, 2 + c.pos, 144 + 21 * c.pos, 21));
         // the other positions show unlit: the bar picture there
         int other = c.pos == 21 ? 1 : c.pos + 1;
-        EXPECT_FALSE(turn::shows(buffer, 2 + other, 144 + 21 * other, 21));
+        EXPECT_FALSE(pix::shows(buffer, 2 + other, 144 + 21 * other, 21));
     }
 }
 
@@ -124,10 +124,10 @@ TEST_F(LightBarTest, TheBarRunsFromPositionTwoRoundAndRound)
     EXPECT_EQ(e, 9);
     EXPECT_EQ(i, 1);
     EXPECT_EQ(k, 700);
-    EXPECT_TRUE(turn::pot_shows(700));
+    EXPECT_TRUE(pix::pot_shows(700));
     EXPECT_EQ(g1, 1);
     EXPECT_EQ(played(155), 0);
-    EXPECT_TRUE(turn::shows(buffer, 148, 330, 129, true));   // the arrow under position 9
+    EXPECT_TRUE(pix::shows(buffer, 148, 330, 129, true));   // the arrow under position 9
 }
 
 // The button held on the stop button from before the bar starts stops it at
@@ -140,7 +140,7 @@ TEST_F(LightBarTest, HoldingStopFromTheStartLosesTheTurnOnPositionTwo)
     bool end_picture = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 20) lit.push_back(e);
-        if (ms == 4000) end_picture = turn::shows(screen, 220, 155, 180, true) && g1 == 1;
+        if (ms == 4000) end_picture = pix::shows(screen, 220, 155, 180, true) && g1 == 1;
     };
     lightbar();
     EXPECT_TRUE(end_picture);   // shown while the turn is still seat 1's
@@ -192,8 +192,8 @@ TEST_F(LightBarTest, TheStopResolutionPaysTheStoppedPosition)
         EXPECT_EQ(played(75), 1);
         EXPECT_EQ(stopped(71), 1);
         if (c.pos != 1 && c.pos != 6) {
-            EXPECT_TRUE(turn::pot_shows(c.pot_after));
-            EXPECT_TRUE(turn::shows(buffer, 67, 535, 206));
+            EXPECT_TRUE(pix::pot_shows(c.pot_after));
+            EXPECT_TRUE(pix::shows(buffer, 67, 535, 206));
         }
     }
 }
@@ -208,9 +208,9 @@ TEST_F(LightBarTest, TheArrowFollowsWhileTheButtonIsHeldElsewhere)
         if (ms != 20) return;
         lit.push_back(e);
         passes++;
-        if (drv.in.buttons && turn::shows(buffer, 148, positions[e].arrow_x, 129, true)) followed++;
-        if (!drv.in.buttons && drv.in.x == STOP_AT_X && turn::shows(buffer, 100, 535, 206)) stop_lit++;
-        if (!drv.in.buttons && drv.in.x == MENU_AT_X && turn::shows(buffer, 213, 549, 391)) menu_lit++;
+        if (drv.in.buttons && pix::shows(buffer, 148, positions[e].arrow_x, 129, true)) followed++;
+        if (!drv.in.buttons && drv.in.x == STOP_AT_X && pix::shows(buffer, 100, 535, 206)) stop_lit++;
+        if (!drv.in.buttons && drv.in.x == MENU_AT_X && pix::shows(buffer, 213, 549, 391)) menu_lit++;
     };
     drv.press(400, 300, 2600);               // held over the board from the first passes
     drv.release(500);                         // 25 passes held
@@ -281,12 +281,12 @@ TEST_F(LightBarTest, TheArrowMarksThePositionAndSomePositionsShowAtOnce)
         clear_bitmap(screen);
         e = c.pos;
         uparrow();
-        EXPECT_TRUE(turn::shows(buffer, 148, positions[c.pos].arrow_x, 129, true));
-        EXPECT_EQ(turn::shows(screen, 2 + c.pos, positions[c.pos].picture_x, 21), c.bar_on_screen);
-        EXPECT_EQ(turn::shows(screen, 148, positions[c.pos].arrow_x, 129, true), c.arrow_on_screen);
+        EXPECT_TRUE(pix::shows(buffer, 148, positions[c.pos].arrow_x, 129, true));
+        EXPECT_EQ(pix::shows(screen, 2 + c.pos, positions[c.pos].picture_x, 21), c.bar_on_screen);
+        EXPECT_EQ(pix::shows(screen, 148, positions[c.pos].arrow_x, 129, true), c.arrow_on_screen);
         // one arrow only: the strip is drawn fresh under it
         int other = c.pos == 1 ? 5 : 1;
-        EXPECT_FALSE(turn::shows(buffer, 148, positions[other].arrow_x, 129, true));
+        EXPECT_FALSE(pix::shows(buffer, 148, positions[other].arrow_x, 129, true));
     }
     // while a computer seat plays the pointer stays hidden
     w2 = hidd[1];
@@ -313,8 +313,8 @@ TEST_F(LightBarTest, LeadInFadesInAndModeTwoHandsOver)
     drv.sounds.clear();
     mod = 2;
     lightbar();
-    EXPECT_TRUE(turn::shows(buffer, 189, 535, 206));
-    EXPECT_TRUE(turn::shows(screen, 189, 535, 206));
+    EXPECT_TRUE(pix::shows(buffer, 189, 535, 206));
+    EXPECT_TRUE(pix::shows(screen, 189, 535, 206));
     EXPECT_EQ(played(71), 0);
     EXPECT_TRUE(drv.waits.empty());
 }

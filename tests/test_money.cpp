@@ -9,7 +9,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
-#include "turn_pictures.h"
+#include "pictures.h"
 
 using namespace game;
 
@@ -24,7 +24,7 @@ struct MoneyTest : ::testing::Test {
     void SetUp() override
     {
         drv.load_game();
-        turn::game_screen_up();
+        pix::game_screen_up();
         mod = 1;
         t1 = 3;
         g1 = 1;
@@ -80,15 +80,15 @@ TEST_F(MoneyTest, AmountsAreDrawnInFullInTheirBoxes)
         k = c.amount;
         f = 0;
         pot();
-        EXPECT_TRUE(turn::pot_shows(c.amount));
-        EXPECT_EQ(turn::ink_cells(449, 408, 428, 12), c.cells);
+        EXPECT_TRUE(pix::pot_shows(c.amount));
+        EXPECT_EQ(pix::ink_cells(449, 408, 428, 12), c.cells);
         g1 = 4;
         t1 = 7;
         j[4] = c.amount;
         k = 0;
         dollars();
-        EXPECT_TRUE(turn::bank_shows(4, c.amount));
-        EXPECT_EQ(turn::ink_cells(30, 189, 209, 12), c.cells);
+        EXPECT_TRUE(pix::bank_shows(4, c.amount));
+        EXPECT_EQ(pix::ink_cells(30, 189, 209, 12), c.cells);
         EXPECT_EQ(std::string(tmp), "0    ");   // the pot, drawn last, back to 0
     }
 }
@@ -109,16 +109,16 @@ TEST_F(MoneyTest, ThePotWaitsForTheNextHit)
     EXPECT_EQ(j[1], 0);
     EXPECT_EQ(j[2], 2400);
     EXPECT_EQ(k, 0);
-    EXPECT_TRUE(turn::bank_shows(2, 2400));
-    EXPECT_TRUE(turn::pot_shows(0));
+    EXPECT_TRUE(pix::bank_shows(2, 2400));
+    EXPECT_TRUE(pix::pot_shows(0));
 
     // a hit with an empty pot leaves the bank as it was, redrawn
     rectfill(buffer, 26, 89, 128, 109, 5);
     rectfill(buffer, 444, 408, 546, 428, 5);
     pick(true);
     EXPECT_EQ(j[2], 2400);
-    EXPECT_TRUE(turn::bank_shows(2, 2400));
-    EXPECT_TRUE(turn::pot_shows(0));
+    EXPECT_TRUE(pix::bank_shows(2, 2400));
+    EXPECT_TRUE(pix::pot_shows(0));
 
     // letters turned over under the reveal feature pay nothing
     k = 700;
@@ -140,8 +140,8 @@ TEST_F(MoneyTest, ThePotRedrawsTheStopButtonAndPresents)
         f = 100;
         pot();
         EXPECT_EQ(drv.presents, before + 1);
-        EXPECT_TRUE(turn::shows(buffer, m == 2 ? 189 : 67, 535, 206));
-        EXPECT_TRUE(turn::shows(screen, m == 2 ? 189 : 67, 535, 206));
+        EXPECT_TRUE(pix::shows(buffer, m == 2 ? 189 : 67, 535, 206));
+        EXPECT_TRUE(pix::shows(screen, m == 2 ? 189 : 67, 535, 206));
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(MoneyTest, TheWinDialogOpensOnceAndContinueRemovesTheTarget)
 
     drv.click_on_present(CONTINUE_X, CONTINUE_Y);
     int dialog_presents = 0;
-    drv.on_present_hook = [&] { dialog_presents += turn::mismatches(screen, 165, 160, 13) < 25000; };
+    drv.on_present_hook = [&] { dialog_presents += pix::mismatches(screen, 165, 160, 13) < 25000; };
     k = 100;
     dollars();   // exactly the target opens it; the script clicks continue
     drv.on_present_hook = nullptr;
@@ -185,8 +185,8 @@ TEST_F(MoneyTest, TheWinDialogOpensOnceAndContinueRemovesTheTarget)
     EXPECT_EQ(leng, 999999999);
     EXPECT_EQ(j[1], 60000);
     // the area under the dialog is back, on the screen and the back buffer
-    EXPECT_EQ(turn::differ(before, buffer, 160, 13, 625, 311), 0);
-    EXPECT_EQ(turn::differ(buffer, screen, 160, 13, 625, 311), 0);
+    EXPECT_EQ(pix::differ(before, buffer, 160, 13, 625, 311), 0);
+    EXPECT_EQ(pix::differ(buffer, screen, 160, 13, 625, 311), 0);
     destroy_bitmap(before);
 
     drv.in = {};
@@ -211,7 +211,7 @@ TEST_F(MoneyTest, TheWinDialogLightsTheChoiceUnderThePointer)
     std::vector<Look> looks;
     auto look = [&] {
         looks.push_back({plate_paint(218, 211, 340, 279), plate_paint(456, 217, 580, 289),
-                         turn::shows(buffer, 168, 332, 58), turn::shows(buffer, 167, 332, 58)});
+                         pix::shows(buffer, 168, 332, 58), pix::shows(buffer, 167, 332, 58)});
     };
     drv.on_present([&](drv::Input &in) { in.x = CONTINUE_X; in.y = CONTINUE_Y; }, "over continue");
     drv.on_present([&](drv::Input &in) { look(); in.x = NEW_GAME_X; in.y = NEW_GAME_Y; }, "over new game");
@@ -253,7 +253,7 @@ TEST_F(MoneyTest, EverySeedOfTheLabelsIsPainted)
     draw(buffer, 165, 160, 13);
     floodfill(buffer, continue_seeds[0][0], continue_seeds[0][1], hidd[27]);
     floodfill(buffer, new_game_seeds[0][0], new_game_seeds[0][1], hidd[27]);
-    EXPECT_EQ(turn::differ(once, buffer, 160, 13, 625, 311), 0);
+    EXPECT_EQ(pix::differ(once, buffer, 160, 13, 625, 311), 0);
     for (const auto &s : continue_seeds) EXPECT_EQ(getpixel(buffer, s[0], s[1]), hidd[27]);
     for (const auto &s : new_game_seeds) EXPECT_EQ(getpixel(buffer, s[0], s[1]), hidd[27]);
     // and the paint stays on the plates: nothing outside them turns hidd27

@@ -17,6 +17,7 @@
 #include "assets.h"
 #include "catalogue.h"
 #include "headless.h"
+#include "pictures.h"
 #include "walk.h"
 #include "quorv.h"
 #include "tables.h"
@@ -185,16 +186,6 @@ void expect_fresh_store(const std::string &path)
             if (!(x == 2 && y == 1) && pic.at(x, y) != background) others++;
     EXPECT_EQ(others, 0) << "pixels other than the background in a fresh store";
     EXPECT_TRUE(same_palette(pic.palette, game_palette()));
-}
-
-void save_shot(const char *name, BITMAP *b)
-{
-    const char *dir = std::getenv("QUORV_SHOTS");
-    if (!dir || !b) return;
-    PALETTE p;
-    get_palette(p);
-    packfile_password(nullptr);
-    save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
 }
 
 class Rotation : public ::testing::Test {
@@ -556,7 +547,7 @@ TEST_F(Rotation, InterludeCoversItsAreaForTenSecondsAndIsTakenAway)
             for (int x = 0; x < 466; x++)
                 if (getpixel(screen, 160 + x, 13 + y) != getpixel(interlude, x, y)) wrong++;
         EXPECT_EQ(wrong, 0) << "the interlude on the screen";
-        save_shot("interlude", screen);
+        pix::shot(screen, "interlude");
     };
     num2();
     EXPECT_EQ(seen, 1);

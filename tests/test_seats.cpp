@@ -8,7 +8,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
-#include "turn_pictures.h"
+#include "pictures.h"
 
 using namespace game;
 
@@ -19,7 +19,7 @@ struct SeatsTest : ::testing::Test {
     void SetUp() override
     {
         drv.load_game();
-        turn::game_screen_up();
+        pix::game_screen_up();
     }
     // The clips played since the start, in order.
     std::vector<int> clips() const
@@ -99,8 +99,8 @@ TEST_F(SeatsTest, TheCurrentSeatIsLitAndPointedAt)
         player();
         for (int other = 1; other <= 6; other++) {
             const int y = 19 + 50 * (other - 1);
-            EXPECT_TRUE(turn::shows(buffer, other == seat ? 60 + other : 54 + other, 26, y));
-            EXPECT_EQ(turn::shows(buffer, 147, 134, 14 + 50 * (other - 1), true), other == seat);
+            EXPECT_TRUE(pix::shows(buffer, other == seat ? 60 + other : 54 + other, 26, y));
+            EXPECT_EQ(pix::shows(buffer, 147, 134, 14 + 50 * (other - 1), true), other == seat);
         }
     }
 }
@@ -121,7 +121,7 @@ TEST_F(SeatsTest, ComputerMarkersStandOnTheLastSeats)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "t1 " << c.t1 << " u1 " << c.u1);
         for (int seat = 1; seat <= 6; seat++) v[seat] = 0;
-        turn::game_screen_up();
+        pix::game_screen_up();
         t1 = c.t1;
         u1 = c.u1;
         g1 = 1;
@@ -142,8 +142,8 @@ TEST_F(SeatsTest, SixSeatsWithThreeComputersShowThreeMarkers)
     u1 = 3;
     s1 = s2 = 4;
     player();
-    for (int y : {166, 216, 266}) EXPECT_TRUE(turn::shows(buffer, 106, 6, y, true)) << y;
-    for (int y : {16, 66, 116}) EXPECT_FALSE(turn::shows(buffer, 106, 6, y, true)) << y;
+    for (int y : {166, 216, 266}) EXPECT_TRUE(pix::shows(buffer, 106, 6, y, true)) << y;
+    for (int y : {16, 66, 116}) EXPECT_FALSE(pix::shows(buffer, 106, 6, y, true)) << y;
 }
 
 // Redrawing the seats leaves the amounts in the bank boxes readable.
@@ -159,7 +159,7 @@ TEST_F(SeatsTest, TheSeatRedrawKeepsTheBanks)
     g1 = 3;
     s1 = s2 = 4;
     player();
-    for (int seat = 1; seat <= 6; seat++) EXPECT_TRUE(turn::bank_shows(seat, 1000 * seat)) << seat;
+    for (int seat = 1; seat <= 6; seat++) EXPECT_TRUE(pix::bank_shows(seat, 1000 * seat)) << seat;
 }
 
 // The end-of-turn picture stands over the board, on the screen and the back
@@ -173,15 +173,15 @@ TEST_F(SeatsTest, TheEndOfTurnPictureShowsForFourSeconds)
     bool on_screen = false, on_buffer = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms != 4000) return;
-        on_screen = turn::shows(screen, 220, BOARD_X, BOARD_Y, true);
-        on_buffer = turn::shows(buffer, 220, BOARD_X, BOARD_Y, true);
+        on_screen = pix::shows(screen, 220, BOARD_X, BOARD_Y, true);
+        on_buffer = pix::shows(buffer, 220, BOARD_X, BOARD_Y, true);
     };
     endtrn();
     EXPECT_TRUE(on_screen);
     EXPECT_TRUE(on_buffer);
     EXPECT_EQ(drv.waits, std::vector<int>{4000});
-    EXPECT_EQ(turn::differ(board, buffer, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
-    EXPECT_EQ(turn::differ(board, screen, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
+    EXPECT_EQ(pix::differ(board, buffer, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
+    EXPECT_EQ(pix::differ(board, screen, BOARD_X, BOARD_Y, BOARD_X + BOARD_W - 1, BOARD_Y + BOARD_H - 1), 0);
     destroy_bitmap(board);
 }
 

@@ -7,26 +7,13 @@
 #include <vector>
 
 #include "headless.h"
+#include "pictures.h"
 #include "quorv.h"
 #include "tables.h"
 
 using namespace game;
 
 namespace {
-
-bool shows(BITMAP *b, int n, int x, int y, bool masked = false)
-{
-    BITMAP *p = pic(n);
-    int compared = 0;
-    for (int py = 0; py < p->h; py++)
-        for (int px = 0; px < p->w; px++) {
-            int colour = getpixel(p, px, py);
-            if (masked && colour == 0) continue;
-            if (getpixel(b, x + px, y + py) != colour) return false;
-            compared++;
-        }
-    return compared > 0;
-}
 
 struct Star {
     int x, y;
@@ -49,7 +36,7 @@ int frame_shown(BITMAP *b)
     int found = 0;
     for (int f = 1; f <= 5; f++) {
         bool all = true;
-        for (const Star &s : frames[f]) all = all && shows(b, 158, s.x, s.y, true);
+        for (const Star &s : frames[f]) all = all && pix::shows(b, 158, s.x, s.y, true);
         if (!all) continue;
         if (found) return 0;
         found = f;
@@ -65,16 +52,6 @@ Star menu_button_point()
         for (int x = map->w / 2; x < map->w; x++)
             if (getpixel(map, x, y) == hidd[2]) return {MENU_MAP_X + x, MENU_MAP_Y + y};
     return {-1, -1};
-}
-
-void save_shot(const char *name, BITMAP *b)
-{
-    const char *dir = std::getenv("QUORV_SHOTS");
-    if (!dir || !b) return;
-    PALETTE p;
-    get_palette(p);
-    packfile_password(nullptr);
-    save_bmp((std::string(dir) + "/" + name + ".bmp").c_str(), b, p);
 }
 
 class Solved : public ::testing::Test {
@@ -117,7 +94,7 @@ TEST_F(Solved, SolvedSoundAfterEightHundredMsThenTheScreenUntilAClick)
     drv.on_present([](drv::Input &) {}, "third frame");
     drv.click_on_present(300, 200, 150);   // on the board
     drv.on_present_hook = [&] {
-        if (drv.presents == 3) save_shot("solved", screen);
+        if (drv.presents == 3) pix::shot(screen, "solved");
     };
     check();
     EXPECT_EQ(o, 1);
@@ -129,8 +106,8 @@ TEST_F(Solved, SolvedSoundAfterEightHundredMsThenTheScreenUntilAClick)
     ASSERT_EQ(drv.count_played(157), 1) << "the click ends the screen";
     EXPECT_GE(drv.presents, 4);
     for (size_t w = 1; w < drv.waits.size(); w++) EXPECT_EQ(drv.waits[w], 100);
-    EXPECT_TRUE(shows(buffer, 54, 164, 20)) << "the light bar unlit";
-    EXPECT_TRUE(shows(buffer, 150, 159, 128)) << "its strip empty";
+    EXPECT_TRUE(pix::shows(buffer, 54, 164, 20)) << "the light bar unlit";
+    EXPECT_TRUE(pix::shows(buffer, 150, 159, 128)) << "its strip empty";
     int board_changed = 0;
     for (int y = 0; y < BOARD_H; y++)
         for (int x = 0; x < BOARD_W; x++)
@@ -218,7 +195,7 @@ TEST_F(Solved, MenuButtonLightsUnderThePointer)
         drv.in.buttons = 0;
         clear_to_color(buffer, 0);
         light2();
-        EXPECT_TRUE(shows(buffer, cs.button, MENU_BUTTON_X, MENU_BUTTON_Y));
+        EXPECT_TRUE(pix::shows(buffer, cs.button, MENU_BUTTON_X, MENU_BUTTON_Y));
     }
 }
 

@@ -63,6 +63,12 @@ void Driver::load_game()
     using namespace game;
     datafile = load_assets(built_dat());
     if (!datafile) throw std::runtime_error("headless driver: cannot load " + built_dat());
+    set_up_screens();
+}
+
+void Driver::set_up_screens()
+{
+    using namespace game;
     buffer = create_bitmap(640, 480);
     bmp = create_bitmap(640, 480);
     bmpyyy = create_bitmap(640, 480);

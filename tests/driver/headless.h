@@ -53,6 +53,9 @@ public:
     // The game's start-up without its screens: the asset file, the four
     // 640x480 bitmaps, the palette and the key colours.
     void load_game();
+    // The four 640x480 bitmaps, the state bitmap's working copy, the game
+    // palette and the key colours, for an asset file already in datafile.
+    static void set_up_screens();
     // Paths of the built files beside the test program.
     static std::string built_dat();
     static std::string built_state();

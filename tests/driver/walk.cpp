@@ -22,15 +22,7 @@ KeptAssetsDriver::KeptAssetsDriver()
         return;
     }
     datafile = kept_assets;
-    buffer = create_bitmap(640, 480);
-    bmp = create_bitmap(640, 480);
-    bmpyyy = create_bitmap(640, 480);
-    bmpyyyy = create_bitmap(640, 480);
-    soup2 = create_bitmap(43, 32);
-    clear_bitmap(buffer);
-    clear_bitmap(bmp);
-    set_palette(static_cast<RGB *>(datafile[0].dat));
-    nohiddd();
+    set_up_screens();
 }
 
 // The next driver's reset must not release the kept file.

@@ -1,7 +1,7 @@
-// Helpers of the turn tests (keyboard, seats, light bar, money, whole game):
-// looking for pictures on bitmaps and setting up the game screen.
-#ifndef QUORV_TESTS_TURN_PICTURES_H
-#define QUORV_TESTS_TURN_PICTURES_H
+// Helpers of the tests: looking for pictures and amounts on bitmaps, setting
+// up the game screen, and screenshots on request.
+#ifndef QUORV_TESTS_PICTURES_H
+#define QUORV_TESTS_PICTURES_H
 
 #include <allegro.h>
 
@@ -12,7 +12,7 @@
 #include "quorv.h"
 #include "tables.h"
 
-namespace turn {
+namespace pix {
 
 // Pixels of asset n that differ from b where n is drawn at (x, y); with
 // masked, colour 0 of the picture is not compared.  0 = the picture shows.
@@ -32,6 +32,14 @@ inline int mismatches(BITMAP *b, int n, int x, int y, bool masked = false)
 }
 
 inline bool shows(BITMAP *b, int n, int x, int y, bool masked = false) { return mismatches(b, n, x, y, masked) == 0; }
+
+// A copy of a bitmap (the caller destroys it).
+inline BITMAP *copy_of(BITMAP *b)
+{
+    BITMAP *c = create_bitmap(b->w, b->h);
+    blit(b, c, 0, 0, 0, 0, b->w, b->h);
+    return c;
+}
 
 // The same answer, stopping at the first pixel that differs (for checks made
 // at every present).
@@ -128,6 +136,6 @@ inline void shot(BITMAP *b, const std::string &name)
     packfile_password(QUORV_DAT_PASSWORD);
 }
 
-}  // namespace turn
+}  // namespace pix
 
 #endif
