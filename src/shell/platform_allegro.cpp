@@ -21,7 +21,7 @@ namespace {
 // on the first pass after it happened, a few milliseconds later than without
 // the rest; a waiting screen then costs about one percent of a core instead of
 // a whole core.
-constexpr int kYieldMs = 15;
+constexpr int kYieldMs = 20;
 
 class AllegroBackend : public Backend {
 public:

@@ -19,7 +19,7 @@ namespace drv {
 namespace {
 
 // A poll pass's rest, as long as the real one.
-constexpr int kYieldMs = 15;
+constexpr int kYieldMs = 20;
 
 // The library, once per test program, with a memory bitmap for a screen.
 void ensure_library()
