@@ -23,13 +23,7 @@ struct LightBarTest : ::testing::Test {
     void SetUp() override
     {
         drv.load_game();
-        pix::game_screen_up();
-        mod = 1;
-        t1 = 3;
-        g1 = 1;
-        s1 = s2 = 4;
-        leng = 999999999;
-        player();
+        pix::two_seats_under_way();
         drv.on_wait_hook = [this](int ms) {
             if (ms == 20) lit.push_back(e);
         };

@@ -24,13 +24,7 @@ struct MoneyTest : ::testing::Test {
     void SetUp() override
     {
         drv.load_game();
-        pix::game_screen_up();
-        mod = 1;
-        t1 = 3;
-        g1 = 1;
-        s1 = s2 = 4;
-        leng = 999999999;
-        player();
+        pix::two_seats_under_way();
     }
     // A stop of the light bar on position pos, resolved as for a human seat.
     void stop(int pos)

@@ -85,6 +85,21 @@ inline void game_screen_up()
     blit(buffer, screen, 0, 0, 0, 0, 640, 480);
 }
 
+// A game of two human seats in mode 1 under way, seat 1 to play, no
+// announcement pending, a target no test reaches: the game screen presented
+// and the seat column drawn.
+inline void two_seats_under_way()
+{
+    using namespace game;
+    game_screen_up();
+    mod = 1;
+    t1 = 3;
+    g1 = 1;
+    s1 = s2 = 4;
+    leng = 999999999;
+    player();
+}
+
 // The amount drawn in a money box, read back by drawing the expected text
 // into a copy of the box: true when they agree pixel for pixel.
 inline bool box_shows(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
