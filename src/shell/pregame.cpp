@@ -95,15 +95,16 @@ int winorfull()
         if (nohid != 2) nohiddd();
         pointer_up();
         for (;;) {
-            if (mouse_held()) {
-                hide_pointer();
-                if (esc_held()) {
-                    sound_stop(kClick);
-                    break;
-                }
-                hit_test(buffer, hidd[43], 188, 66, 333);
-                draw(buffer, 70, 0, 0);
-                draw(buffer, 218, 136, 124);
+            bool press = mouse_held();
+            hide_pointer();
+            if (esc_held()) {
+                sound_stop(kClick);
+                break;
+            }
+            hit_test(buffer, hidd[43], 188, 66, 333);
+            draw(buffer, 70, 0, 0);
+            draw(buffer, 218, 136, 124);
+            if (press) {
                 if (mm == hidd[2]) {
                     play(kClick);
                     modaa = 1;
@@ -118,14 +119,6 @@ int winorfull()
                 yield_pass();
                 continue;
             }
-            hide_pointer();
-            if (esc_held()) {
-                sound_stop(kClick);
-                break;
-            }
-            hit_test(buffer, hidd[43], 188, 66, 333);
-            draw(buffer, 70, 0, 0);
-            draw(buffer, 218, 136, 124);
             draw(buffer, 214, 66, 333);
             draw(buffer, 216, 379, 333);
             if (mm == hidd[2]) draw(buffer, 215, 66, 333);
