@@ -75,14 +75,20 @@ cp "$b" "$SMOKE_OUT/game-spinning.png"
 [ "$(arrow_pixels "$b")" -lt 20 ] || fail "an arrow shows before the bar was stopped"
 
 # Stop the bar with the stop button, then click E.  A stop on a position that
-# ends the turn or gives a free letter spins again: stop once more then.
+# ends the turn or gives a free letter spins again (the arrow is then wiped
+# by the next spin's lead-in): stop once more then.
 blank=""
-for attempt in 1 2 3 4; do
+arrows=0
+for attempt in 1 2 3 4 5 6; do
     click_at 583 254
     move_to 400 300
     sleep 1.2
     stopped=$(shot "stopped-$attempt")
-    [ "$(arrow_pixels "$stopped")" -gt 60 ] || fail "no arrow under the bar after the stop"
+    if [ "$(arrow_pixels "$stopped")" -le 60 ]; then
+        sleep 7                 # spinning again: wait for the bar to run
+        continue
+    fi
+    arrows=$((arrows + 1))
     click_at "$E_X" "$E_Y"
     move_to 400 300             # the pointer off the key for the screenshot
     sleep 1.5
@@ -95,6 +101,7 @@ for attempt in 1 2 3 4; do
     # still spinning (or spinning again): wait for the bar to run
     sleep 7
 done
+[ "$arrows" -gt 0 ] || fail "no arrow under the bar after any of the stops"
 [ -n "$blank" ] || fail "the key E never went blank after a stop and a click"
 
 # Escape is polled, never waited for: held through the spin's 2.5 s lead-in
