@@ -55,7 +55,6 @@ public:
 // The backend in use; the Allegro one unless a test driver installed its own.
 Backend &backend();
 void install_backend(Backend *b);   // nullptr puts the Allegro backend back
-Backend *allegro_backend();
 
 // Short forms used throughout the game.
 inline void pause_ms(int ms) { backend().wait(ms); }

@@ -251,14 +251,6 @@ inline int hit_test(BITMAP *canvas, int fill, int map, int x, int y)
     return mm;
 }
 
-// A second hit-map picture drawn into the same canvas, then read again.
-inline int hit_test_more(BITMAP *canvas, int map, int x, int y)
-{
-    draw(canvas, map, x, y);
-    mm = getpixel(canvas, pointer_x(), pointer_y());
-    return mm;
-}
-
 // Replace a snapshot bitmap with a new one of the given size.
 inline BITMAP *remake(BITMAP *&b, int w, int h)
 {

@@ -36,8 +36,6 @@ extern const int pop_y[4][9];      /* [1..3][1..8] */
 // The computer's draw map: the key (0..25) that draw value 1..26 names, or -1.
 int key_of_draw(int value);
 
-// The key whose used flag is numbered flag, or -1.
-int key_of_flag(int flag);
 
 // Keyboard pictures.
 constexpr int KEYBOARD_PIC = 53, KEYBOARD_MAP = 2, KEYBOARD_X = 25, KEYBOARD_Y = 332;

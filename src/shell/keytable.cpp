@@ -49,11 +49,4 @@ int key_of_draw(int value)
     return -1;
 }
 
-int key_of_flag(int flag)
-{
-    for (int key = 0; key < 26; key++)
-        if (keys[key].flag == flag) return key;
-    return -1;
-}
-
 }  // namespace game

@@ -156,7 +156,6 @@ std::string find_on_path(const char *program)
 
 Backend &backend() { return *current; }
 void install_backend(Backend *b) { current = b ? b : &allegro_one; }
-Backend *allegro_backend() { return &allegro_one; }
 
 bool same_as_screen(BITMAP *canvas)
 {
