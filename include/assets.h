@@ -15,9 +15,6 @@ const char *asset_password();
 // What object n must be: 'P' palette, 'F' font, 'S' sample, 'B' bitmap.
 char asset_kind(int n);
 
-// file in the directory of the program started as argv0.
-std::string beside_executable(const char *argv0, const char *file);
-
 // Load the asset file with its password; nullptr when it is missing, damaged,
 // protected with another password or does not hold the game's objects.
 DATAFILE *load_assets(const std::string &path);

@@ -1,5 +1,5 @@
 // The puzzle rotation: 40 puzzles and an interlude, and the store
-// "quorvelin.bmp" beside the program that remembers which slot comes next.
+// "quorvelin.bmp" that remembers which slot comes next.
 //
 // The store is a small 8-bit picture.  Row 1, columns 1..41, holds one pixel
 // in the marker colour (key colour 3); its column is the slot that comes next.
@@ -22,8 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "assets.h"
 #include "catalogue.h"
+#include "paths.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -372,15 +372,21 @@ void interlude()
 
 int pik()
 {
-    // The store is read and written at one path: the state file beside the
-    // program (the directory it was started from).
-    if (bufff.empty()) bufff = beside_executable(nullptr, "quorvelin.bmp");
+    // The store is read and written at one path, the state file (see
+    // paths.h); until it first exists it is read from the shipped copy.
+    if (bufff.empty()) {
+        const Places places = find_places(nullptr);
+        bufff = places.state;
+        state_seed = places.state_seed;
+    }
     name = bufff;
 
     packfile_password(nullptr);
     if (soup) destroy_bitmap(soup);
     soup = unsaved_store(name, pal);
     if (!soup) soup = read_store(bufff, pal);
+    if (!soup && !state_seed.empty() && access(bufff.c_str(), F_OK) != 0 && errno == ENOENT)
+        soup = read_store(state_seed, pal);
 
     if (!soup2 || soup2->w != WORK_W || soup2->h != WORK_H) remake(soup2, WORK_W, WORK_H);
     if (!soup2) return 0;
