@@ -169,10 +169,10 @@ TEST(Places, AFolderThePlayerMayNotWrite)
     t.own_folder("open");
     fs::create_directories(t.at("player"));
     drv::player_owns(t.at("player"));
-    chmod(t.at("shared/quorvelin.bmp").c_str(), 0644);
+    chmod(t.at("shared/quorvelin.bmp").c_str(), 0444);
     chmod(t.at("open/quorvelin.bmp").c_str(), 0666);
-    chmod(t.at("shared").c_str(), 0755);
-    chmod(t.at("open").c_str(), 0755);
+    chmod(t.at("shared").c_str(), 0555);
+    chmod(t.at("open").c_str(), 0555);
     const std::string said = drv::as_player([&t]() -> std::string {
         if (access(t.at("shared").c_str(), W_OK) == 0) return "the player may write the folder: nothing to test";
         setenv("XDG_STATE_HOME", t.at("player/state").c_str(), 1);

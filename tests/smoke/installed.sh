@@ -12,7 +12,7 @@ build=$(dirname "$QUORV_BIN")
 work=$GAME_DIR
 chmod 755 "$work"
 prefix=$work/prefix
-trap 'chmod -R u+w "$prefix" 2>/dev/null; smoke_cleanup' EXIT
+trap 'chmod -R u+w "$prefix" 2>/dev/null; walk_cleanup' EXIT
 
 # --- what the install puts where ------------------------------------------------
 expected="bin/quorv

@@ -3,6 +3,16 @@
 # the walk through the screens before play to the first puzzle, and reading
 # the puzzle rotation out of a state file.  Sourced after lib.bash.
 
+# The game is ended with SIGKILL before its X server goes: a game asked to end
+# (SIGTERM) whose X server then goes away can hang for good in the library's
+# exit handler.
+walk_cleanup() {
+    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    smoke_cleanup
+}
+trap walk_cleanup EXIT
+
 # A private X server on a display number nobody holds (Xvfb picks it).
 private_x() {
     local number_file="$SMOKE_OUT/display" i
