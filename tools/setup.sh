@@ -25,7 +25,7 @@ case $build in /*) ;; *) build=$top/$build ;; esac
 
 game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
                fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
                clang libclang-rt-14-dev)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
@@ -55,7 +55,7 @@ if ((${#missing[@]})); then
         echo "setup: the package installation failed (the whole log: $log)" >&2
         exit 1
     fi
-    grep -E "^(Need to get|After this operation)" "$log" | sed 's/^/setup: /' || true
+    grep -E "newly installed|^Need to get|^After this operation" "$log" | sed 's/^/setup: /' || true
     rm -f "$log"
 fi
 
