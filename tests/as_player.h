@@ -20,10 +20,10 @@ namespace drv {
 
 constexpr uid_t PLAYER_ID = 65534;
 
-// Runs check as an ordinary player; returns what it found wrong, "" when all
-// held.  Files the check needs must be reachable by that player: player_owns
-// gives them to it.
-inline std::string as_player(const std::function<std::string()> &check)
+// Runs check in a child process (as an ordinary player when as_other is
+// true); returns what it found wrong, "" when all held, and how the child
+// ended when it did not end normally.
+inline std::string in_child(const std::function<std::string()> &check, bool as_other = false)
 {
     int link[2];
     if (pipe(link) != 0) return "cannot make a pipe";
@@ -33,7 +33,7 @@ inline std::string as_player(const std::function<std::string()> &check)
     if (child == 0) {
         close(link[0]);
         std::string said;
-        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(PLAYER_ID) != 0 || setuid(PLAYER_ID) != 0))
+        if (as_other && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(PLAYER_ID) != 0 || setuid(PLAYER_ID) != 0))
             said = "cannot become an ordinary user";
         else
             said = check();
@@ -48,10 +48,15 @@ inline std::string as_player(const std::function<std::string()> &check)
     close(link[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (WIFSIGNALED(status)) said += " (the check was ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         said += " (the check ended with status " + std::to_string(status) + ")";
     return said;
 }
+
+// Runs check as an ordinary player; files the check needs must be reachable
+// by that player: player_owns gives them to it.
+inline std::string as_player(const std::function<std::string()> &check) { return in_child(check, true); }
 
 // Gives path to the player as_player runs as (nothing to do when the tests
 // do not run as root).

@@ -12,6 +12,7 @@
 #include "headless.h"
 #include "paths.h"
 #include "quorv.h"
+#include "store_files.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -193,41 +194,6 @@ TEST(Places, AFolderThePlayerMayNotWrite)
 /* The rotation in the player's own state file                         */
 /* ------------------------------------------------------------------ */
 
-namespace {
-
-// A state picture at path whose marker stands at slot.
-void store_at(const std::string &path, int slot)
-{
-    BITMAP *b = create_bitmap_ex(8, 42, 32);
-    clear_to_color(b, 18);
-    putpixel(b, slot, 1, hidd[3]);
-    packfile_password(nullptr);
-    ASSERT_EQ(save_bmp(path.c_str(), b, static_cast<RGB *>(datafile[0].dat)), 0);
-    destroy_bitmap(b);
-}
-
-// The slots of the markers of the state picture at path.
-std::vector<int> markers_of(const std::string &path)
-{
-    std::vector<int> slots;
-    PALETTE p;
-    packfile_password(nullptr);
-    BITMAP *b = load_bmp(path.c_str(), p);
-    if (!b) return {-1};
-    for (int x = 0; x < b->w; x++)
-        if (getpixel(b, x, 1) == hidd[3]) slots.push_back(x);
-    destroy_bitmap(b);
-    return slots;
-}
-
-std::string bytes_of(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 // Two players of one installed game: each starts from the shipped copy, and
 // each goes on from where they left.
 TEST(Places, EachPlayerKeepsTheirOwnRotation)
@@ -236,8 +202,8 @@ TEST(Places, EachPlayerKeepsTheirOwnRotation)
     drv.load_game();
     Tree t;
     const std::string shipped = t.at("shipped.bmp");
-    store_at(shipped, 5);
-    const std::string shipped_bytes = bytes_of(shipped);
+    ASSERT_TRUE(store::store_at(shipped, 5));
+    const std::string shipped_bytes = store::bytes_of(shipped);
     const std::string ann = t.at("ann/quorv/quorvelin.bmp"), bob = t.at("bob/quorv/quorvelin.bmp");
     fs::create_directories(t.at("ann/quorv"));
     fs::create_directories(t.at("bob/quorv"));
@@ -252,8 +218,8 @@ TEST(Places, EachPlayerKeepsTheirOwnRotation)
         n = 0;
         num2();
         EXPECT_EQ(n, s.slot) << s.player;
-        EXPECT_EQ(markers_of(s.player), std::vector<int>{s.slot + 1}) << s.player;
+        EXPECT_EQ(store::markers_of(s.player), std::vector<int>{s.slot + 1}) << s.player;
     }
-    EXPECT_EQ(bytes_of(shipped), shipped_bytes) << "the shipped copy is only read";
+    EXPECT_EQ(store::bytes_of(shipped), shipped_bytes) << "the shipped copy is only read";
     state_seed.clear();
 }
