@@ -20,19 +20,6 @@ namespace {
 
 constexpr int STOP_AT_X = 583, STOP_AT_Y = 254;
 
-// The puzzle of a slot on the board, as the puzzle start leaves it.
-void set_puzzle(int slot)
-{
-    rectfill(bmp, 0, 0, 500, 100, 0);
-    textout_ex(bmp, fnt(51), catalogue[slot].text, 5, 5, -1, -1);
-    o = catalogue[slot].letters;
-    h = 0;
-    for (int flag = 1; flag <= 27; flag++) r[flag] = 0;
-    draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
-    num3();
-    num4();
-}
-
 }  // namespace
 
 // The main moments of a turn on the screen: the bar running, the stop with
@@ -50,7 +37,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     g1 = 1;
     j[2] = 12300;
     j[3] = 800;
-    set_puzzle(8);   // WAKE UP SLEEPY HEAD
+    pix::puzzle_on_board(8);   // WAKE UP SLEEPY HEAD
     player();
     draw_amount(j[2], 26, 89, 128, 109, 30, 93);
     draw_amount(j[3], 26, 139, 128, 159, 30, 143);
