@@ -240,6 +240,7 @@ int Driver::mouse_buttons()
 bool Driver::key_down(int scancode)
 {
     polls_without_time_++;
+    check_limits();   // a loop that polls only the keys (a choice without a wait) fails too
     // Escape pressed at any moment counts, as the real backend watches it
     // through every pause.
     return in.keys.count(scancode) != 0 || (scancode == KEY_ESC && escape_seen_);
