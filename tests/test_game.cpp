@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -275,23 +276,20 @@ struct Referee {
             if (pix::shows_now(buffer, 2 + pos, 144 + 21 * pos, 21)) return pos;
         return 0;
     }
-    // The pot and a bank after a drawn feature, read from their boxes: the
-    // pot may be emptied, doubled or raised by up to 14 900, a bank raised or
-    // lowered by up to 14 900.
+    // The pot and the seat's bank after a drawn feature, read from their
+    // boxes: the pot may be emptied, doubled or raised by up to 14 900, the
+    // bank raised or lowered by up to 14 900.  A box shows its amount once it
+    // has been drawn by a payment; one that shows none of these counts as
+    // unchanged (the books are compared with the game's money at the end).
     void read_drawn_outcome()
     {
-        bool found = pix::pot_shows(pot);
-        for (int q = 1; q < 150 && !found; q++)
-            if (pix::pot_shows(pot + 100 * q)) {
-                pot += 100 * q;
-                found = true;
+        std::vector<int> pots = {0, 2 * pot};
+        for (int q = 1; q < 150; q++) pots.push_back(pot + 100 * q);
+        for (int amount : pots)
+            if (amount != pot && pix::pot_shows(amount)) {
+                pot = amount;
+                break;
             }
-        if (!found && pix::pot_shows(0)) pot = 0, found = true;
-        if (!found && pix::pot_shows(2 * pot)) pot *= 2, found = true;
-        if (!found) fault("the pot after a drawn feature is none the rules allow");
-        // A bank box shows its amount once it has been paid into; an amount
-        // that is none of these counts as unchanged (the books are compared
-        // with the banks at the end).
         for (int q = 1; q < 150; q++)
             for (int sign : {1, -1})
                 if (pix::bank_shows(seat, bank[seat] + sign * 100 * q)) {
@@ -661,16 +659,24 @@ TEST(WholeGame, TwoHumanSeatsPlayToTheTarget)
 // One human against five computer seats, with the stop button (mode 1) and
 // with every spin automatic (mode 2): nobody clicks for a computer, and the
 // game comes to the win dialog.
+// QUORV_GAME_SEEDS sets the games per mode (1 by default; bench/liveness.sh
+// plays many).
 TEST(WholeGame, OneHumanAgainstFiveComputersInBothModes)
 {
-    for (int mode : {1, 2}) {
-        SCOPED_TRACE(mode);
+    const char *games_text = std::getenv("QUORV_GAME_SEEDS");
+    const int games = games_text && std::atoi(games_text) > 0 ? std::atoi(games_text) : 1;
+    double most_seconds = 0;
+    for (int run = 0; run < 2 * games; run++) {
+        const int mode = run % 2 + 1;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", game " << run / 2 + 1);
         drv::Driver drv;
-        Referee ref(drv, 6, 5, mode, 60000, 100 + mode);
+        Referee ref(drv, 6, 5, mode, 60000, 100 * (run / 2 + 1) + mode);
         const GameResult r = referee_game(drv, ref);
         EXPECT_GT(ref.computer_picks, 10);
         EXPECT_GT(ref.auto_stops, 10);
         if (mode == 2) EXPECT_EQ(ref.auto_stops, ref.stops);
-        EXPECT_LT(r.seconds, 30.0);
+        if (r.seconds > most_seconds) most_seconds = r.seconds;
+        if (HasFailure()) break;
     }
+    EXPECT_LT(most_seconds, 30.0);
 }

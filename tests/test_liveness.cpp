@@ -85,6 +85,8 @@ void play_out(int slot, int skill, unsigned seed, drv::Driver &drv, Figures &fig
         SCOPED_TRACE(testing::Message() << "slot " << slot << ", skill " << skill << ", seed " << seed << ", used "
                                         << used_letters());
         fig.turns++;
+        drv.sounds.clear();   // the record of one turn is all a turn looks at
+        drv.waits.clear();
         const std::string before = used_letters();
         const int pops = drv.count_played(154);
         const int draws = x8;
