@@ -156,28 +156,44 @@ TEST_F(SpinTest, TheLeadInAndTheStopOfBothAutomaticSpins)
     }
 }
 
-// The menu button answers during an automatic spin (it lights under the
-// pointer, a press opens the menu), and the bar still stops after its drawn
-// number of advances.
+// The menu button answers during an automatic spin: it lights under the
+// pointer, and a press opens the menu, which stops the spin's sound; the menu
+// is left by its back entry, and the bar still stops after its drawn number
+// of advances.
 TEST_F(SpinTest, TheMenuButtonAnswersDuringAnAutomaticSpin)
 {
+    int back_x = 0, back_y = 0;
+    const bool has_back = drv::centre_of(210, 25, 86, 22, back_x, back_y);   // the menu's back entry
+    BITMAP *panel = pic(209);
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         turn_to(mode == 1 ? 2 : 1);
         mod = mode;
+        drv.idle_limit_ms = 120000;
         int lit_menu = 0;
+        bool menu_up = false;
         drv.on_wait_hook = [&](int ms) {
             if (ms != 20) return;
             lit.push_back(e);
             if (drv.in.x == MENU_AT_X && !drv.in.buttons && pix::shows(buffer, 213, 549, 391)) lit_menu++;
         };
-        drv.idle_limit_ms = 120000;
+        drv.on_present_hook = [&] {
+            if (!menu_up && pix::mismatches(screen, 209, 86, 22) * 20 < panel->w * panel->h) menu_up = true;
+        };
         drv.when([this] { return lit.size() >= 10; }, [](drv::Input &in) { in.x = MENU_AT_X; in.y = MENU_AT_Y; },
                  "over the menu button");
         drv.when([this] { return lit.size() >= 20; }, [](drv::Input &in) { in.buttons = 1; }, "press the menu button");
-        drv.when([this] { return lit.size() >= 23; }, [](drv::Input &in) { in.buttons = 0; }, "let go");
+        drv.release(60);
+        if (has_back) {
+            drv.when([&] { return menu_up; }, [=](drv::Input &in) { in.x = back_x; in.y = back_y; }, "over back");
+            drv.press(back_x, back_y, 200);
+            drv.release(60);
+        }
         std::srand(seed_for_advances(110));
         lightbar();
+        drv.on_present_hook = nullptr;
+        EXPECT_EQ(menu_up, has_back);
+        EXPECT_EQ(stopped(71), menu_up ? 2 : 1);   // the menu's stop, then the bar's
         EXPECT_GE(lit_menu, 8);
         EXPECT_EQ(static_cast<int>(lit.size()), 110);
         EXPECT_EQ(lit.back(), 110 % 21 + 1);
