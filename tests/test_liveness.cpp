@@ -28,8 +28,9 @@ namespace {
 
 struct Figures {
     long turns = 0, calls = 0, reveals = 0, puzzles = 0;
-    int most_draws = 0;    // draws counted for one pick (full method, method B, reveal)
-    int most_calls = 0;    // calls of the method for one pick (a call may end without one)
+    int most_draws[3] = {0, 0, 0};   // by skill: draws counted for one pick (notsmarta counts none)
+    int most_calls[3] = {0, 0, 0};   // by skill: calls of the method for one pick (a call may end without one)
+    int most_reveal_draws = 0;
 };
 
 std::string used_letters()
@@ -109,8 +110,9 @@ void play_out(int slot, int skill, unsigned seed, drv::Driver &drv, Figures &fig
             }
         }
         fig.calls += calls;
-        if (calls > fig.most_calls) fig.most_calls = calls;
-        if (x8 - draws > fig.most_draws) fig.most_draws = x8 - draws;
+        int &most = calls == 0 ? fig.most_reveal_draws : fig.most_draws[skill];
+        if (x8 - draws > most) most = x8 - draws;
+        if (calls > fig.most_calls[skill]) fig.most_calls[skill] = calls;
 
         const std::string after = used_letters();
         ASSERT_EQ(drv.count_played(154) - pops, 1) << "one pop per turn";
@@ -145,9 +147,12 @@ TEST(Liveness, EveryPuzzleEverySkillEndsInPicks)
                 if (HasFatalFailure()) return;
             }
     const double cpu = double(std::clock() - started) / CLOCKS_PER_SEC;
-    EXPECT_LE(fig.most_draws, 1600);   // the whole keyboard can be drawn from the 1521st draw on
-    std::printf("liveness: %d seeds, %ld puzzles, %ld turns (%ld reveals), %ld method calls, at most %d draws and "
-                "%d calls for one pick, %.1f virtual hours, %.2f CPU s\n",
-                seeds, fig.puzzles, fig.turns, fig.reveals, fig.calls, fig.most_draws, fig.most_calls,
-                drv.now / 3600000.0, cpu);
+    // the whole keyboard can be drawn from the 1521st draw of a puzzle on
+    for (int most : {fig.most_draws[0], fig.most_draws[2], fig.most_reveal_draws}) EXPECT_LE(most, 1600);
+    std::printf("liveness: %d seeds, %ld puzzles, %ld turns (%ld reveals), %ld method calls; at most for one pick: "
+                "full method %d draws in %d calls, notsmarta %d calls, notsmartb %d draws in %d calls, reveal %d "
+                "draws; %.1f virtual hours, %.2f CPU s\n",
+                seeds, fig.puzzles, fig.turns, fig.reveals, fig.calls, fig.most_draws[0], fig.most_calls[0],
+                fig.most_calls[1], fig.most_draws[2], fig.most_calls[2], fig.most_reveal_draws, drv.now / 3600000.0,
+                cpu);
 }
