@@ -253,6 +253,7 @@ int Driver::mouse_buttons()
     sync_latch();
     const bool held = latch_.button_held();
     if (held) button_polls_held++;
+    if (held && (in.buttons & 1)) button_polls_live++;
     return held ? 1 : 0;
 }
 

@@ -108,6 +108,7 @@ public:
     int mouse_installs = 0;
     long polls = 0;
     long button_polls_held = 0;         // polls that saw the button held
+    long button_polls_live = 0;         // of those, polls made while it really was down
 
     // Called at every wait (before the clock moves) and every present.
     std::function<void(int ms)> on_wait_hook;
