@@ -204,7 +204,7 @@ def speak(text, tools, pitch=42, speed=150):
         done = os.path.join(d, "done.wav")
         subprocess.run([espeak, "-v", "en-us+m3", "-p", str(pitch), "-s", str(speed), "-a", "180", "-w", raw, text],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([sox, raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-200", "compand",
+        subprocess.run([sox, "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-200", "compand",
                         "0.02,0.2", "-60,-60,-30,-12,0,-6", "-4", "reverb", "35", "50", "60", "gain", "-n", "-1"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
