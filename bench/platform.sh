@@ -29,19 +29,18 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lX11 -l:libXtst.so.6 -l:libXdamage.so.1 -lm
 cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
-ticks=$(getconf CLK_TCK)
 probe() { "$work/xprobe" "$@"; }
 
+# Nanoseconds of CPU all threads of process $1 have used.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 # CPU of the game and of the X server over $1 seconds, "game xserver" in % of a core.
 cpu_pair() {
     local g0 g1 x0 x1 t0 t1
-    g0=$(awk '{print $14 + $15}' "/proc/$game/stat"); x0=$(awk '{print $14 + $15}' "/proc/$xvfb/stat")
-    t0=$(date +%s.%N)
+    g0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb"); t0=$(date +%s%N)
     sleep "$1"
-    g1=$(awk '{print $14 + $15}' "/proc/$game/stat"); x1=$(awk '{print $14 + $15}' "/proc/$xvfb/stat")
-    t1=$(date +%s.%N)
-    awk -v a="$g0" -v b="$g1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" -v hz="$ticks" \
-        'BEGIN { printf "%.2f %.2f", 100 * (b - a) / hz / (e - s), 100 * (d - c) / hz / (e - s) }'
+    g1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb"); t1=$(date +%s%N)
+    awk -v a="$g0" -v b="$g1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" \
+        'BEGIN { printf "%.2f %.2f", 100 * (b - a) / (e - s), 100 * (d - c) / (e - s) }'
 }
 
 declare -A figures   # name -> space-separated values, one per run
@@ -109,8 +108,8 @@ for run in $(seq 1 "$runs"); do
     measure_screen "seats" 4
     [ "$run" = 1 ] && [ "$clicks" = 1 ] && click_table "seats screen (a press on nothing flashes it)" 320 460
     lat=$(probe latency 320 460 50)
-    record "press to first change, median ms (seats)" "$(echo "$lat" | awk '{print $5}')"
-    record "press to first change, 95th percentile ms (seats)" "$(echo "$lat" | awk '{print $9}')"
+    record "press to first change, median ms (seats)" "$(echo "$lat" | sed 's/.*median \([0-9.]*\).*/\1/')"
+    record "press to first change, 95th percentile ms (seats)" "$(echo "$lat" | sed 's/.*percentile \([0-9.]*\).*/\1/')"
     probe click 270 332 60                              # 3 seats
     sleep 3.5; probe move 320 470; sleep 0.3
     measure_screen "computer seats" 4
