@@ -8,7 +8,8 @@
 # Kills come from lanes that run side by side, each with its own X server and
 # game folder; each run of a lane walks to the first puzzle and is killed
 #   - during the write (when its temporary file appears, then 0..3 ms on),
-#   - around the puzzle start (0..3 s after the last set-up click),
+#   - around the puzzle start (2..5 s after the last set-up click; the write
+#     comes about 3.5 s after it),
 #   - at any moment from the start of the run,
 # and the last run of each lane just after its write, so that the lane ends
 # with no temporary file.  QUORV_KILLS (default 100) and QUORV_KILL_LANES
@@ -86,7 +87,7 @@ lane() {
             said=$("$helper" "$GAME_PID" "$dir" 3000 8) ;;
         around)
             blind_walk
-            sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+            sleep "$((2 + RANDOM % 3)).$((RANDOM % 10))"
             kill -KILL "$GAME_PID" 2>/dev/null ;;
         after)
             local before i
