@@ -72,9 +72,12 @@ if [ -e "$build" ] && ! "${as_user[@]}" test -w "$build"; then
 fi
 tests=OFF
 [ "$what" = test ] && tests=ON
+# Ninja for a new build folder; one configured before keeps its generator.
+generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] && generator=()
 say "building in $build"
-"${as_user[@]}" cmake -S "$top" -B "$build" -G Ninja -DQUORV_TESTS=$tests "$@" >/dev/null
-"${as_user[@]}" cmake --build "$build"
+"${as_user[@]}" cmake -S "$top" -B "$build" "${generator[@]}" -DQUORV_TESTS=$tests "$@" >/dev/null
+"${as_user[@]}" cmake --build "$build" --parallel "$(nproc)"
 
 case $what in
 play)
