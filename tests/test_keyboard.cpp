@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "expected.h"
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
@@ -36,29 +37,24 @@ struct KeyboardTest : ::testing::Test {
 };
 
 const Key &key_named(char letter) { return keys[letter - 'A']; }
+const expected::Key &designed(char letter) { return expected::keys[letter - 'A']; }
+
+// Pixels of the keyboard area of the screen that differ from the keyboard
+// as it should look: every key unlit but `lit` (0 for none), the keys in
+// `used` blank.
+int keyboard_differs(char lit, const std::string &used)
+{
+    BITMAP *want = create_bitmap(640, 480);
+    clear_to_color(want, 0);
+    draw(want, 53, 25, 332);
+    if (lit) draw(want, designed(lit).hover, designed(lit).hover_x, designed(lit).hover_y);
+    for (char u : used) rectfill(want, designed(u).x1, designed(u).y1, designed(u).x2, designed(u).y2, hidd[43]);
+    const int bad = pix::differ(want, screen, 25, 332, 25 + pic(53)->w - 1, 332 + pic(53)->h - 1);
+    destroy_bitmap(want);
+    return bad;
+}
 
 }  // namespace
-
-// The pictures are drawn from the key table: each key's region of the hit map
-// lies around its seed in its own colour, inside its blank rectangle, and the
-// visible key stands where it is blanked.
-TEST_F(KeyboardTest, EveryKeyOfTheTableMatchesThePictures)
-{
-    ASSERT_EQ(pic(KEYBOARD_MAP)->w, pic(KEYBOARD_PIC)->w);
-    for (const Key &key : keys) {
-        SCOPED_TRACE(std::string(1, key.letter));
-        EXPECT_EQ(getpixel(pic(KEYBOARD_MAP), key.seed_x - KEYBOARD_X, key.seed_y - KEYBOARD_Y), hidd[key.hidd]);
-        EXPECT_TRUE(key.seed_x >= key.x1 && key.seed_x <= key.x2 && key.seed_y >= key.y1 && key.seed_y <= key.y2);
-        // the visible key is not blank before it is used
-        EXPECT_GT(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
-        // the lit key covers the blank rectangle's place (it is drawn opaque over the key)
-        BITMAP *hover = pic(key.hover);
-        EXPECT_LE(key.hover_x, key.x1 + 1);
-        EXPECT_LE(key.hover_y, key.y1 + 2);
-        EXPECT_GT(key.hover_x + hover->w, key.x2);
-        EXPECT_GT(key.hover_y + hover->h, key.y2);
-    }
-}
 
 // Clicking every key in turn, each twice: the first press picks exactly that
 // key (blank, used, its tile, its pop), the second hits colour 0 and does
@@ -164,6 +160,39 @@ TEST_F(KeyboardTest, HoverLightsFreeKeysAndTheMenuButtonOnly)
             EXPECT_TRUE(pix::shows(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y));
         }
         EXPECT_EQ(drv.count_played(154), 0);
+    }
+}
+
+// Pass after pass with the pointer moving over the keyboard: only the key
+// under the pointer is lit, a key lit before goes dark as soon as the
+// pointer leaves it, a used key never lights, and so with the menu button.
+TEST_F(KeyboardTest, OnlyTheKeyUnderThePointerIsLitPassAfterPass)
+{
+    r[designed('Q').flag] = designed('Q').flag;
+    struct Pass {
+        const char *where;
+        int x, y;
+        char lit;
+        bool menu_lit;
+    };
+    const Pass passes[] = {
+        {"over E", designed('E').seed_x, designed('E').seed_y, 'E', false},
+        {"over K", designed('K').seed_x, designed('K').seed_y, 'K', false},
+        {"between keys", 85, 362, 0, false},
+        {"over the used Q", designed('Q').seed_x, designed('Q').seed_y, 0, false},
+        {"over Z", designed('Z').seed_x, designed('Z').seed_y, 'Z', false},
+        {"over the menu button", 590, 420, 0, true},
+        {"beside the keyboard", 400, 300, 0, false},
+        {"over A", designed('A').seed_x, designed('A').seed_y, 'A', false},
+    };
+    for (const Pass &pass : passes) {
+        SCOPED_TRACE(pass.where);
+        point(pass.x, pass.y, 0);
+        keyboard_hover();
+        present(buffer);
+        EXPECT_EQ(keyboard_differs(pass.lit, "Q"), 0);
+        EXPECT_EQ(pix::shows(screen, MENU_BUTTON_LIT, 549, 391, true), pass.menu_lit);
+        if (!pass.menu_lit) EXPECT_TRUE(pix::shows(screen, MENU_BUTTON, 549, 391));
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "expected.h"
 #include "headless.h"
+#include "pictures.h"
 #include "quorv.h"
 #include "walk.h"
 
@@ -32,7 +34,77 @@ struct SpineTest : ::testing::Test {
 
 void hold_escape(drv::Input &in) { in.keys.insert(KEY_ESC); }
 
+// The game screen as a game starts: the screen picture, the stop button and
+// "0" at the pot and at every bank, nothing else.
+BITMAP *game_start_frame()
+{
+    BITMAP *want = create_bitmap(640, 480);
+    draw(want, 1, 0, 0);
+    draw(want, 67, 535, 206);
+    textout_ex(want, fnt(52), "0", expected::pot_tx, expected::pot_ty, 0, -1);
+    for (const expected::Seat &seat : expected::seats)
+        textout_ex(want, fnt(52), "0", expected::bank_tx, seat.bank_ty, 0, -1);
+    return want;
+}
+
 }  // namespace
+
+// What the player sees when a game starts: the whole game screen with its
+// stop button and zeros, presented before the 200 ms pause that follows
+// the start of the music.  The first game's palette is still black there
+// (the first spin fades it in); a new game fades in at once, at speed 15.
+TEST_F(SpineTest, TheGameStartsWithItsScreenPresentedAndANewGameFadesIn)
+{
+    struct Seen {
+        int pixels_off = -1;     // pixels of the screen that differ from the game-start frame
+        bool black = false, game_palette = false;
+        long music_at = -1, pause_at = -1;
+    };
+    Seen seen[2];
+    int game = 0;
+    drv.on_wait_hook = [&](int ms) {
+        const bool after_music = !drv.sounds.empty() && drv.sounds.back().asset == 74 && !drv.sounds.back().stop;
+        if (ms != 200 || !after_music || game >= 2) return;
+        Seen &s = seen[game++];
+        BITMAP *want = game_start_frame();
+        s.pixels_off = pix::differ(want, screen, 0, 0, 639, 479);
+        destroy_bitmap(want);
+        PALETTE now_pal;
+        get_palette(now_pal);
+        const RGB *game_pal = static_cast<RGB *>(datafile[0].dat);
+        s.black = s.game_palette = true;
+        for (int c = 0; c < 256; c++) {
+            s.black = s.black && now_pal[c].r + now_pal[c].g + now_pal[c].b == 0;
+            s.game_palette = s.game_palette && now_pal[c].r == game_pal[c].r && now_pal[c].g == game_pal[c].g &&
+                             now_pal[c].b == game_pal[c].b;
+        }
+        s.music_at = drv.sounds.back().t;
+        s.pause_at = drv.now;
+        if (game == 1) pix::shot(screen, "game-start");
+    };
+    drv::walk_to_game(drv, 1, 2, 0, 60000);
+    drv.when([&] { return game == 1; }, [](drv::Input &) {
+        yhyh4 = 1;   // as the menu's new game leaves it
+        newg();
+    }, "new game");
+    drv::walk_setup(drv, 1, 3, 0, 60000);
+    drv.when([&] { return game == 2; }, hold_escape, "Escape in the second game");
+    run();
+    ASSERT_EQ(game, 2);
+    for (int g = 0; g < 2; g++) {
+        SCOPED_TRACE(g == 0 ? "first game" : "new game");
+        EXPECT_EQ(seen[g].pixels_off, 0) << "the game screen is not what the game start shows";
+    }
+    EXPECT_TRUE(seen[0].black) << "the first game's palette is faded in by its first spin";
+    EXPECT_EQ(seen[0].pause_at, seen[0].music_at) << "no fade before the first game's pause";
+    EXPECT_TRUE(seen[1].game_palette) << "a new game fades in before its pause";
+    ASSERT_FALSE(drv.fades.empty());
+    const drv::FadeEvent &last = drv.fades.back();
+    EXPECT_TRUE(last.in);
+    EXPECT_EQ(last.speed, 15);
+    EXPECT_EQ(last.start, seen[1].music_at);
+    EXPECT_EQ(last.end, seen[1].pause_at);
+}
 
 TEST_F(SpineTest, EscapeAtTheGameStartEndsTheProgramAndReleasesTheAssetFile)
 {
