@@ -161,6 +161,107 @@ TEST_F(SpineTest, F1HeldSilencesTheAnnouncerForTheRestOfTheGame)
     EXPECT_EQ(nov_after, 1);
 }
 
+namespace {
+
+// Script steps of a turn, the way a player makes them.
+struct Turn {
+    drv::Driver &drv;
+
+    // Is the game in a wait of ms now (the wait seen last, once the game has started)?
+    std::function<bool()> in_wait(int ms)
+    {
+        return [this, ms] { return drv.count_played(74) > 0 && !drv.waits.empty() && drv.waits.back() == ms; };
+    }
+    void key(bool down, int scancode, long after_ms, const char *label)
+    {
+        drv.after(after_ms, [down, scancode](drv::Input &in) {
+            if (down) in.keys.insert(scancode);
+            else in.keys.erase(scancode);
+        }, label);
+    }
+    // Stop the bar on position pos; `then` runs when the stop has been resolved.
+    void stop_on(int pos, std::function<void()> then = nullptr)
+    {
+        drv.when([this, pos] { return drv.count_played(71) > 0 && e == pos; },
+                 [](drv::Input &in) { in.x = 583; in.y = 254; in.buttons = 1; }, "stop on " + std::to_string(pos));
+        drv.when(in_wait(400), [then](drv::Input &in) {
+            in.buttons = 0;
+            in.x = 400;
+            in.y = 300;
+            if (then) then();
+        }, "let go of the stop button");
+    }
+    void click(char letter, long after_ms)
+    {
+        const expected::Key &k = expected::keys[letter - 'A'];
+        drv.click_after(after_ms, k.seed_x, k.seed_y);
+    }
+};
+
+}  // namespace
+
+// F1 held for a moment, at any of the places the game looks at it, silences
+// the announcer for the rest of the game: the call that would come next is
+// not heard.  Without F1 the same run has it.  The first puzzle of the
+// shipped rotation is "LOCK STOCK AND BARREL" (O in it, Z not).
+TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
+{
+    struct Case {
+        const char *where;
+        int clip;             // the call that comes next without F1
+        std::function<void(Turn &, bool f1)> script;
+    };
+    const Case cases[] = {
+        {"as the puzzle comes up", 76,    // seat 1's turn, called as the first puzzle begins
+         [](Turn &t, bool f1) {
+             t.drv.when(t.in_wait(2500), [f1](drv::Input &in) { if (f1) in.keys.insert(KEY_F1); }, "F1 down");
+             t.drv.when(t.in_wait(500), [](drv::Input &in) { in.keys.erase(KEY_F1); }, "F1 up in the lead-in");
+             t.drv.when(t.in_wait(2000), hold_escape, "Escape");
+         }},
+        {"during a spin", 77,             // seat 2's turn, after seat 1's miss
+         [](Turn &t, bool f1) {
+             t.drv.when([&t] { return t.drv.count_played(71) > 0; },
+                        [f1](drv::Input &in) { if (f1) in.keys.insert(KEY_F1); }, "F1 down");
+             t.key(false, KEY_F1, 100, "F1 up");
+             t.stop_on(4);
+             t.click('Z', 100);
+             t.drv.escape_after(3000);
+         }},
+        {"while the seat picks its letter", 77,
+         [](Turn &t, bool f1) {
+             t.stop_on(4);
+             if (f1) t.key(true, KEY_F1, 100, "F1 down");
+             t.key(false, KEY_F1, 100, "F1 up");
+             t.click('Z', 100);
+             t.drv.escape_after(3000);
+         }},
+        {"in the win dialog", 82,         // seat 1 keeps the turn after its winning hit
+         [](Turn &t, bool f1) {
+             t.stop_on(4, [] { j[1] = 59950; });
+             t.click('O', 100);
+             t.drv.when([&t] { return t.drv.count_played(219) > 0; },
+                        [f1](drv::Input &in) { if (f1) in.keys.insert(KEY_F1); }, "F1 down in the dialog");
+             t.key(false, KEY_F1, 100, "F1 up");
+             t.drv.click_after(100, 260, 225);   // play on
+             t.drv.escape_after(3000);
+         }},
+    };
+    for (const Case &c : cases)
+        for (bool f1 : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.where << (f1 ? ", F1 held" : ", no F1"));
+            drv::Driver drv;
+            drv::GameDir gd;
+            drv::walk_to_game(drv, 1, 2, 0, 60000);
+            Turn turn{drv};
+            c.script(turn, f1);
+            std::string exe = gd.exe();
+            char *argv[] = {exe.data(), nullptr};
+            game_main(1, argv);
+            EXPECT_EQ(drv.count_played(c.clip), f1 ? 0 : 1);
+            EXPECT_EQ(nov, f1 ? 1 : 0);
+        }
+}
+
 TEST_F(SpineTest, ANewGameRunsTheSetUpAgainAndAQuitThenEndsTheProgram)
 {
     int installs_at_first_game = -1;
