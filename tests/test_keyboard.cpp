@@ -226,7 +226,8 @@ TEST_F(KeyboardTest, OnlyTheKeyUnderThePointerIsLitPassAfterPass)
 }
 
 // A press on the menu button opens the menu and picks no key; a press on no
-// key and no button picks nothing either.
+// key and no button picks nothing either.  The menu button, lit while the
+// pointer rested on it, shows pressed (unlit) in the frame of the press.
 TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
 {
     struct Case {
@@ -241,8 +242,12 @@ TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        point(MENU_MAP_X + 20, MENU_MAP_Y + 15, 0);
+        keyboard_hover();
+        ASSERT_TRUE(pix::shows(buffer, MENU_BUTTON_LIT, 549, 391, true));
         point(c.x, c.y, 1);
         keyboard_press();
+        EXPECT_TRUE(pix::shows(buffer, MENU_BUTTON, 549, 391));
         EXPECT_EQ(mm, c.mm_after);
         EXPECT_EQ(used_count(), 0);
         EXPECT_EQ(drv.count_played(154), 0);

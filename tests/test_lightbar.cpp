@@ -125,13 +125,17 @@ TEST_F(LightBarTest, HoldingStopFromTheStartLosesTheTurnOnPositionTwo)
 {
     s1 = s2 = 4;
     drv.in = {STOP_AT_X, STOP_AT_Y, 1, {}};
-    bool end_picture = false;
+    bool end_picture = false, end_sound_with_it = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 20) lit.push_back(e);
-        if (ms == 4000) end_picture = pix::shows(screen, 220, 155, 180, true) && g1 == 1;
+        if (ms == 4000) {
+            end_picture = pix::shows(screen, 220, 155, 180, true) && g1 == 1;
+            end_sound_with_it = played(155) == 1 && drv.played(155)[0].t == drv.now;
+        }
     };
     lightbar();
     EXPECT_TRUE(end_picture);   // shown while the turn is still seat 1's
+    EXPECT_TRUE(end_sound_with_it) << "the end-of-turn sound comes as its picture shows";
     EXPECT_EQ(lit.size(), 0u);   // stopped in the first pass, before its wait
     EXPECT_EQ(e, 2);
     EXPECT_EQ(k, 5000);
