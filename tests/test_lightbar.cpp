@@ -288,6 +288,45 @@ TEST_F(LightBarTest, TheArrowFollowsWhileTheButtonIsHeldElsewhere)
     EXPECT_EQ(played(75), 1);
 }
 
+// While the bar runs with the button up, the button under the pointer is
+// lit and goes dark again as soon as the pointer leaves it.
+TEST_F(LightBarTest, AButtonLitDuringASpinGoesDarkWhenThePointerLeaves)
+{
+    struct Stage {
+        const char *where;
+        int x, y;
+        bool stop_lit, menu_lit;
+    };
+    const Stage stages[] = {
+        {"over the stop button", STOP_AT_X, STOP_AT_Y, true, false},
+        {"over the board", 300, 200, false, false},
+        {"over the menu button", MENU_AT_X, MENU_AT_Y, false, true},
+        {"over the light bar", 300, 60, false, false},
+    };
+    std::vector<std::string> wrong;
+    const Stage *now = nullptr;
+    int presents_here = 0;   // the first frame after a move was drawn before it
+    drv.on_present_hook = [&] {
+        if (!now || ++presents_here < 2) return;
+        if (pix::shows(screen, 100, 535, 206) != now->stop_lit || pix::shows(screen, 67, 535, 206) == now->stop_lit ||
+            pix::shows(screen, 213, 549, 391) != now->menu_lit || pix::shows(screen, 212, 549, 391) == now->menu_lit)
+            wrong.push_back(now->where);
+    };
+    long at = 2600;
+    for (const Stage &st : stages) {
+        drv.after(at, [&now, &presents_here, &st](drv::Input &in) {
+            now = &st;
+            presents_here = 0;
+            in.x = st.x;
+            in.y = st.y;
+        }, st.where);
+        at = 200;
+    }
+    drv.press(STOP_AT_X, STOP_AT_Y, 200);
+    lightbar();
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
 // The menu button during a spin opens the menu; the bar then runs on until
 // it is stopped, and the stop is resolved as usual.
 TEST_F(LightBarTest, TheMenuDuringASpinLeavesTheBarRunning)
