@@ -332,6 +332,7 @@ int Driver::mouse_ypos()
 bool Driver::key_down(int scancode)
 {
     polls_without_time_++;
+    check_limits();   // a loop that polls only the keys (a choice without a wait) fails too
     sync_latch();
     // Escape and F1 go through the latch, as in a real window: a tap inside
     // a pause or a rest is seen at the next check.
