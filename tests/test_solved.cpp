@@ -155,6 +155,57 @@ TEST(SolvedScreen, ClicksAnywhereButTheMenuButtonEndIt)
     }
 }
 
+// The first frame of the solved screen: the light bar unlit, its strip
+// empty and the solved panel over the keyboard (with the first stars when
+// the button is up), also when the button is still held on the menu button
+// as the screen comes up.
+TEST(SolvedScreen, TheFirstFrameShowsTheSolvedPanel)
+{
+    Star menu;
+    {
+        drv::Driver look;
+        look.load_game();
+        menu = menu_button_point();
+    }
+    struct Case {
+        const char *what;
+        int x, y, buttons;
+        bool stars;
+    };
+    const Case cases[] = {
+        {"button up", 300, 200, 0, true},
+        {"button held on the menu button", menu.x, menu.y, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        drv::Driver run;
+        run.load_game();
+        pix::game_screen_up();
+        draw(buffer, 3, 165, 21);    // a lit light bar and an arrow, as a stop leaves them
+        draw_masked(buffer, 148, 161, 129);
+        clear_to_color(bmp, 0);
+        tit = 0;
+        run.in = {c.x, c.y, c.buttons, {}};
+        BITMAP *first = nullptr;
+        run.on_present_hook = [&] {
+            if (!first) first = pix::copy_of(screen);
+        };
+        run.after(150, [](drv::Input &in) { in.buttons = 0; });
+        run.click_after(150, 300, 200);
+        solv();
+        ASSERT_NE(first, nullptr);
+        BITMAP *want = pix::copy_of(first);
+        draw(want, 54, 164, 20);
+        draw(want, 150, 159, 128);
+        draw(want, 151, 25, 332);
+        if (c.stars)
+            for (const Star &st : frames[1]) draw_masked(want, 158, st.x, st.y);
+        EXPECT_EQ(pix::differ(want, first, 0, 0, 639, 479), 0);
+        destroy_bitmap(want);
+        destroy_bitmap(first);
+    }
+}
+
 TEST(SolvedScreen, TwinkleGoesOnFromTheLastFrameShown)
 {
     struct Case {
