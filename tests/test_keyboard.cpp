@@ -8,6 +8,7 @@
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
+#include "menu_steps.h"
 
 using namespace game;
 
@@ -184,6 +185,11 @@ TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         point(c.x, c.y, 1);
+        if (c.x >= MENU_MAP_X) {
+            // the menu is open: let go, then back to the game
+            drv.release(40);
+            drv::click_menu_entry(drv, drv::MENU_BACK);
+        }
         keyboard_press();
         EXPECT_EQ(mm, c.mm_after);
         EXPECT_EQ(used_count(), 0);

@@ -827,11 +827,7 @@ def build(a):
                COMP_LIT, made)
     target_screen(a, bg)
 
-    # --- in-game menu (simple until the menu is built) --------------------
-    a.bitmap(211, q(art_common.stage()), WHO)
-    menu = gfx.canvas(468, 430)
-    gfx.panel(menu, (0, 0, 462, 424), (30, 20, 90), (10, 6, 40), edge=(255, 210, 80), edge_width=4, radius=16)
-    gfx.text(menu, (231, 30), "MENU", 34, fill=(255, 220, 90), outline=(60, 20, 0))
-    a.bitmap(209, q(menu), WHO)
-    a.bitmap(210, P.blank(468, 430), WHO)
+    # the in-game menu: backdrop, panel and hit map
+    import art_menu
+    art_menu.build(a)
     a.bitmap(182, P.blank(8, 8), WHO)
