@@ -177,6 +177,11 @@ void Driver::check_limits()
                           " ms (last step: " + last_fired_ + ") and the game was still running at t=" +
                           std::to_string(now) + " ms after " + std::to_string(presents) + " presents");
     }
+    if (run_limit_ms > 0 && now > run_limit_ms) {
+        throw ScriptEnded("headless driver: the run passed its limit of " + std::to_string(run_limit_ms) +
+                          " ms with its script waiting at: " +
+                          (script_.empty() ? std::string("(no step)") : script_.front().label));
+    }
     if (polls_without_time_ > 2000000) {
         throw ScriptEnded("headless driver: the game polled 2000000 times without any wait (busy loop) at t=" +
                           std::to_string(now) + " ms");

@@ -89,6 +89,9 @@ public:
 
     // How long a run may go on, in virtual ms, after its script has run out.
     long idle_limit_ms = 120000;
+    // When above 0: the virtual time no run may pass, whether or not its
+    // script has run out (a step that waits for something that never comes).
+    long run_limit_ms = 0;
 
     /* Record --------------------------------------------------------- */
     long now = 0;                       // the virtual clock, ms

@@ -127,10 +127,8 @@ def menu_button(a):
         img = gfx.canvas(w, h)
         x0, y0, x1, y1 = face
         d = ImageDraw.Draw(img)
-        if lit:
-            d.rounded_rectangle([x0 - 3, y0 - 3, x1 + 3, y1 + 3], radius=13, fill=(255, 200, 60, 120))
-        else:
-            d.rounded_rectangle([x0 + 2, y0 + 3, x1 + 2, y1 + 3], radius=10, fill=(0, 0, 0, 150))
+        # the same shadow under both: lit, only the face itself changes
+        d.rounded_rectangle([x0 + 2, y0 + 3, x1 + 2, y1 + 3], radius=10, fill=(0, 0, 0, 150))
         d.rounded_rectangle(face, radius=10, fill=(255, 250, 200) if lit else (200, 150, 40))
         gfx.vgrad(img, (x0 + 3, y0 + 3, x1 - 3, y1 - 3), gfx.mix(base, (255, 255, 255), 0.55 if lit else 0.25),
                   gfx.mix(base, (0, 0, 0), 0.15 if lit else 0.45), radius=7)
