@@ -42,13 +42,11 @@ inline bool menu_showing()
 }
 
 // Once the menu shows: rest on the entry for a few passes, press, let go.
+// (The entry is looked up then, when the asset file is surely loaded.)
 inline void click_menu_entry(Driver &drv, int colour, long hold_ms = 60)
 {
-    int x, y;
-    menu_entry(colour, x, y);
-    drv.when(menu_showing, [x, y](Input &in) {
-        in.x = x;
-        in.y = y;
+    drv.when(menu_showing, [colour](Input &in) {
+        menu_entry(colour, in.x, in.y);
         in.buttons = 0;
     }, "pointer on menu entry " + std::to_string(colour));
     drv.after(60, [](Input &in) { in.buttons = 1; }, "press menu entry " + std::to_string(colour));
