@@ -50,6 +50,14 @@ void seed_grab(int q_wanted, bool loss)
         return qv == q_wanted && (second <= 800) == loss;
     });
 }
+// The same with the second draw exactly as given.
+void seed_grab_exactly(int q_wanted, int second_wanted)
+{
+    seed_where([q_wanted, second_wanted] {
+        const int qv = std::rand() % 150;
+        return std::rand() % 2000 == second_wanted && qv == q_wanted;
+    });
+}
 
 // True when b shows exactly this text in font 52, colour 0, from (x, y): ink
 // where the text has ink and none in the rest of its character cells.
@@ -139,20 +147,22 @@ TEST_F(FeatureTest, PanelFeaturesShowTheirPanelAndMoveTheMoney)
         int pos, panel;
         int pot_before, bank_before;
         int draw;            // the bonus draw q (-1: none)
-        bool loss;           // the grab bonus's second draw loses
+        int second;          // the grab bonus's second draw: 0 any loss, 1 any gain, else that draw
         int pot_after, bank_after;
         const char *shown;   // the amount written on the screen, or nullptr
         int text_x, text_y;
     };
     const Case cases[] = {
-        {"double", 3, 190, 300, 1000, -1, false, 600, 1000, nullptr, 0, 0},
-        {"double of an empty pot", 3, 190, 0, 1000, -1, false, 0, 1000, nullptr, 0, 0},
-        {"bonus", 18, 192, 300, 1000, 37, false, 4000, 1000, "3700 ", 315, 241},
-        {"bonus of 0", 18, 192, 300, 1000, 0, false, 300, 1000, "0    ", 315, 241},
-        {"grab bonus won", 6, 191, 300, 1000, 25, false, 300, 3500, "2500 ", 305, 233},
-        {"grab bonus of 0", 6, 191, 300, 1000, 0, true, 300, 1000, "0    ", 305, 233},
-        {"grab bonus lost, more than the bank", 6, 191, 300, 500, 12, true, 300, -700, "-1200", 305, 233},
-        {"grab bonus lost, the largest", 6, 191, 0, 0, 149, true, 0, -14900, "-14900", 305, 233},
+        {"double", 3, 190, 300, 1000, -1, 0, 600, 1000, nullptr, 0, 0},
+        {"double of an empty pot", 3, 190, 0, 1000, -1, 0, 0, 1000, nullptr, 0, 0},
+        {"bonus", 18, 192, 300, 1000, 37, 0, 4000, 1000, "3700 ", 315, 241},
+        {"bonus of 0", 18, 192, 300, 1000, 0, 0, 300, 1000, "0    ", 315, 241},
+        {"grab bonus won", 6, 191, 300, 1000, 25, 1, 300, 3500, "2500 ", 305, 233},
+        {"grab bonus of 0", 6, 191, 300, 1000, 0, 0, 300, 1000, "0    ", 305, 233},
+        {"grab bonus lost, more than the bank", 6, 191, 300, 500, 12, 0, 300, -700, "-1200", 305, 233},
+        {"grab bonus lost, the largest", 6, 191, 0, 0, 149, 0, 0, -14900, "-14900", 305, 233},
+        {"grab bonus lost on a second draw of 800", 6, 191, 0, 900, 3, 800, 0, 600, "-300 ", 305, 233},
+        {"grab bonus won on a second draw of 801", 6, 191, 0, 900, 3, 801, 0, 1200, "300  ", 305, 233},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +172,8 @@ TEST_F(FeatureTest, PanelFeaturesShowTheirPanelAndMoveTheMoney)
         k = c.pot_before;
         j[1] = c.bank_before;
         if (c.pos == 18) seed_bonus(c.draw);
-        if (c.pos == 6) seed_grab(c.draw, c.loss);
+        if (c.pos == 6 && c.second <= 1) seed_grab(c.draw, c.second == 0);
+        if (c.pos == 6 && c.second > 1) seed_grab_exactly(c.draw, c.second);
         bool opening = false, panel = false, shown = false;
         drv.on_wait_hook = [&](int ms) {
             if (ms == 200)
