@@ -259,6 +259,7 @@ TEST_F(FeatureTest, BounceHopsEightTimesAndNeverEndsOnABounce)
         };
         drv.on_wait_hook = [&](int ms) {
             if (ms == 1000) panel = pix::shows(screen, 178, BOARD_X, BOARD_Y, true) && drv.count_played(180) == 1;
+            if (seed == 1 && hops.size() == 4 && ms == 500) pix::shot(screen, "feature-bounce-hopping");
         };
         std::srand(seed);
         bounce();

@@ -174,8 +174,9 @@ def bandit_scene():
     box = (2, 2, w - 3, h - 3)
     inner, r2 = S.gold_rim(img, box, 20, 5, bright=True)
     S.fill_grad(img, inner, "red", 0.5, 0.04, r2)
-    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2)
     cx = w // 2
+    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
+            skip=(cx - 100, h - 30, cx + 100, h))
     S.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
     hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
