@@ -305,26 +305,31 @@ TEST_F(MenuTest, QuitAtOnceAndEscapeThroughTheClose)
 }
 
 // The help page over the menu: the panel for 2000 ms before it answers (a
-// click in that time is not seen), a page for each topic under the pointer,
-// and any press closes it, back to the menu.
+// click in that time closes it only when the time is up), a page for each
+// topic under the pointer, and any press closes it, back to the menu.
 TEST_F(MenuTest, HelpPageOverTheMenu)
 {
     press_menu_button();
     bool panel_during_wait = false;
+    long opened_at = -1, closed_at = -1;
     int topics_shown = 0;
     drv.on_wait_hook = [&](int ms) {
-        if (ms == 2000) {
+        if (ms == 2000 && opened_at < 0) {
+            opened_at = drv.now;
             panel_during_wait = drv::on_screen(194, 82, 74) && pix::differ(screen, pic(211), 0, 0, 639, 73) == 0;
             pix::shot(screen, "menu-help-opening");
         }
     };
+    // the first time, a click while it opens
     drv::click_menu_entry(drv, drv::MENU_HELP);
     drv.after(500, [](drv::Input &in) { in.x = 300; in.y = 200; in.buttons = 1; }, "a click while it opens");
     drv.release(60);
+    drv.when(drv::menu_showing, [&](drv::Input &) { closed_at = drv.now; }, "the menu again");
+    // the second time, a look at every topic
+    drv::click_menu_entry(drv, drv::MENU_HELP);
     for (int t = 0; t < 7; t++) {
-        int x, y;
-        ASSERT_TRUE(drv::centre_of(195, 10 + t, 110, 295, x, y));
-        drv.after(t == 0 ? 1600 : 60, [x, y](drv::Input &in) { in.x = x; in.y = y; }, "topic " + std::to_string(t));
+        drv.after(t == 0 ? 2100 : 60, [t](drv::Input &in) { drv::centre_of(195, 10 + t, 110, 295, in.x, in.y); },
+                  "topic " + std::to_string(t));
         drv.after(60, [&topics_shown, t](drv::Input &) {
             if (drv::on_screen(196 + t, 94, 83)) topics_shown++;
             pix::shot(screen, "menu-help-topic-" + std::to_string(t + 1));
@@ -336,6 +341,8 @@ TEST_F(MenuTest, HelpPageOverTheMenu)
     drv::click_menu_entry(drv, drv::MENU_BACK);
     open_from_the_keyboard();
     EXPECT_TRUE(panel_during_wait);
+    EXPECT_GE(closed_at, opened_at + 2000);
+    EXPECT_LT(closed_at, opened_at + 2100) << "the click made while it opened closes it when the time is up";
     EXPECT_EQ(topics_shown, 7);
     EXPECT_TRUE(menu_again);
     EXPECT_EQ(yhyh6, 0);
@@ -369,4 +376,67 @@ TEST_F(MenuTest, FromTheSolvedScreen)
     EXPECT_GE(drv.played(157)[0].t, clicked_at) << "only the click after the menu ended the solved screen";
     EXPECT_GT(clicked_at, 500);
     destroy_bitmap(solved_panel_top);
+}
+
+// A skill chosen in the menu takes effect at the computer's next pick: raw
+// luck draws from the whole keyboard without counting its draws, so-so's
+// first draws name one of seven letters, smart's one of three.
+TEST(MenuSkill, AChangeTakesEffectAtTheComputersNextPick)
+{
+    drv::Driver drv;
+    drv.load_game();
+    drv.idle_limit_ms = 1L << 40;
+    drv.run_limit_ms = 3600000;
+    pix::two_seats_under_way();
+    u1 = 1;
+    g1 = 2;   // the computer seat plays
+    player();
+    pix::puzzle_on_board(1);
+    h = 0, x8 = 0, z1 = 0, y1 = 0, y3 = 0, reve = 0;
+
+    auto choose = [&](int entry) {
+        int x, y;
+        menu_button(x, y);
+        drv.in = {x, y, 1, {}};
+        drv.release(40);
+        drv::click_menu_entry(drv, entry);
+        drv::click_menu_entry(drv, drv::MENU_BACK);
+        keyboard_press();
+    };
+    // The computer's pick after a stop, with rand() seeded to give `first`
+    // as its first draw: the letter it picked, or '-'.
+    auto pick = [&](std::function<bool()> first) {
+        std::string before;
+        for (const Key &key : keys) before += r[key.flag] == key.flag ? key.letter : '.';
+        for (unsigned s = 1;; s++) {
+            std::srand(s);
+            if (first()) {
+                std::srand(s);
+                break;
+            }
+        }
+        w2 = hidd[1];
+        i = 1;
+        mm = hidd[1];
+        alfa();
+        for (int n = 0; n < 26; n++)
+            if (before[n] == '.' && r[keys[n].flag] == keys[n].flag) return keys[n].letter;
+        return '-';
+    };
+    const char fifteenth = keys[key_of_draw(15)].letter;
+
+    choose(drv::MENU_SKILL_LEFT);
+    ASSERT_EQ(yhyh1, 1);
+    EXPECT_EQ(pick([] { return std::rand() % 27 == 15; }), fifteenth);
+    EXPECT_EQ(x8, 0) << "raw luck does not count its draws";
+
+    choose(drv::MENU_SKILL_MIDDLE);
+    ASSERT_EQ(yhyh1, 2);
+    EXPECT_EQ(pick([] { return std::rand() % 8 == 4; }), 'O');   // smart's fourth of four would name no letter
+    EXPECT_EQ(x8, 1);
+
+    choose(drv::MENU_SKILL_RIGHT);
+    ASSERT_EQ(yhyh1, 0);
+    EXPECT_EQ(pick([] { return std::rand() % 8 == 6; }), 'A');   // so-so would take N with this draw
+    EXPECT_EQ(x8, 2);
 }
