@@ -14,6 +14,7 @@
 
 #include "headless.h"
 #include "menu_steps.h"
+#include "pictures.h"
 #include "quorv.h"
 #include "tables.h"
 #include "walk.h"
@@ -98,6 +99,9 @@ TEST(MenuInAGame, VoiceOffInASpinThenOnAgain)
     g.drv.when(drv::menu_showing, [&](drv::Input &) { spin_stops_in_menu = g.stopped(71); }, "the menu");
     drv::click_menu_entry(g.drv, drv::MENU_VOICE_OFF);
     drv::click_menu_entry(g.drv, drv::MENU_BACK);
+    bool strip_clear = false;   // the arrow drawn by the press on the menu button is gone
+    g.drv.when([&] { return g.passes > passes_at_menu + 3; },
+               [&](drv::Input &) { strip_clear = pix::shows(screen, 150, 159, 128); }, "back in the spin");
     g.stop_on(2, 1, [&] {
         passes_at_stop = g.passes;
         clips_at_off = g.played(76) + g.played(77);
@@ -119,6 +123,7 @@ TEST(MenuInAGame, VoiceOffInASpinThenOnAgain)
 
     EXPECT_EQ(spin_stops_in_menu, 1) << "the menu stops the spin sound";
     EXPECT_GT(passes_at_stop, passes_at_menu) << "the bar ran on after the menu";
+    EXPECT_TRUE(strip_clear);
     EXPECT_EQ(clips_after_off, clips_at_off) << "voice off: the lost turn is not announced";
     EXPECT_EQ(nov_in_spin_two, 1);
     EXPECT_EQ(g.played(77), 0);

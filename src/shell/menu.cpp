@@ -85,6 +85,10 @@ int menuu()
         if (mouse_held()) {
             // A press acts on the entry the last hover pass found.
             hide_pointer();
+            if (esc_held()) {
+                close_menu();
+                return 0;
+            }
             if (mm == hidd[VOICE_ON]) nov = 0;
             if (mm == hidd[VOICE_OFF]) nov = 1;
             if (mm == hidd[BACK]) {
