@@ -78,90 +78,101 @@ def erode(m):
     return m & p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:]
 
 
-def components(m):
-    """Number of 4-connected parts of a mask."""
-    seen = np.zeros_like(m)
-    count = 0
-    for y, x in zip(*np.nonzero(m)):
-        if seen[y, x]:
-            continue
-        count += 1
-        todo = deque([(y, x)])
-        seen[y, x] = True
-        while todo:
-            cy, cx = todo.popleft()
-            for ny, nx in ((cy - 1, cx), (cy + 1, cx), (cy, cx - 1), (cy, cx + 1)):
-                if 0 <= ny < m.shape[0] and 0 <= nx < m.shape[1] and m[ny, nx] and not seen[ny, nx]:
-                    seen[ny, nx] = True
-                    todo.append((ny, nx))
-    return count
+def connected(m):
+    """True when the mask is one 4-connected shape."""
+    ys, xs = np.nonzero(m)
+    if len(ys) == 0:
+        return False
+    reached = np.zeros_like(m)
+    reached[ys[0], xs[0]] = True
+    count = 1
+    while True:
+        p = np.pad(reached, 1)
+        reached = m & (reached | p[:-2, 1:-1] | p[2:, 1:-1] | p[1:-1, :-2] | p[1:-1, 2:])
+        now = int(reached.sum())
+        if now == count:
+            return now == len(ys)
+        count = now
 
 
-def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3):
+def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margin=6):
     """Letters of one line, each with its seed inside it, or None: a list of
     (mask, x, y) in screen coordinates.  The line keeps one baseline and the
     font's own spacing give or take a little tracking, each letter moved by
-    at most max_shift pixels from it; the fewest moves win, then the line
-    nearest the middle of its button."""
-    gl = [glyph(ch, size, face) for ch in word]
-    if any(components(g[0]) != 1 for g in gl):
+    at most max_shift pixels from it, inside its button and below min_top;
+    the fewest moves win, then the line nearest the middle of its button."""
+    if not could_fit(word, seeds, size, face, max_shift):
         return None
+    gl = [glyph(ch, size, face) for ch in word]
     cores = [erode(g[0]) for g in gl]
-    best = None
-    for track in range(-2, 5):
-        found = search(gl, cores, seeds, box, base_y, track, max_shift, min_top)
-        if found and (best is None or found[0] < best[0]):
-            best = found
-    return best[1] if best else None
-
-
-def search(gl, cores, seeds, box, base_y, track, max_shift, min_top, margin=6):
-    """The best placement of the letters gl with the given extra spacing, or None."""
     bx0, by0, bx1, by1 = box
     box_cx = (bx0 + bx1) / 2
     best = None
-    pens, pen = [], 0.0
-    for g in gl:
-        pens.append(pen)
-        pen += g[3] + track
-    width = pen - track
     for dy in range(-14, 15):
         base = base_y + dy
-        # for each letter, the pen x values that put its seed in its core
-        choices = []
-        for (m, left, top, _), core, (sx, sy) in zip(gl, cores, seeds):
-            ry = sy - (base + top)
-            ok = []
+        top = min(base + g[2] for g in gl)
+        bottom = max(base + g[2] + g[0].shape[0] - 1 for g in gl)
+        if top < by0 + margin or bottom > by1 - margin or top < min_top:
+            continue
+        # for each letter, the pen x values that put its seed in its core,
+        # and for each wanted pen x the nearest of them: {want: (pen, moved)}
+        nearest = []
+        for (m, left, top_, _), core, (sx, sy) in zip(gl, cores, seeds):
+            ry = sy - (base + top_)
+            near = {}
             if 0 <= ry < core.shape[0]:
                 for rx in np.nonzero(core[ry])[0]:
-                    ok.append(sx - rx - left)
-            choices.append(ok)
-        if not all(choices):
+                    pen = int(sx - rx - left)
+                    for moved in range(-max_shift, max_shift + 1):
+                        if pen - moved not in near or abs(moved) < abs(near[pen - moved][1]):
+                            near[pen - moved] = (pen, moved)
+            nearest.append(near)
+        if not all(nearest):
             continue
-        for x0 in range(int(box_cx - width / 2) - 12, int(box_cx - width / 2) + 13):
-            xs, cost = [], 0
-            for natural, ok in zip(pens, choices):
-                want = x0 + natural
-                pick = min(ok, key=lambda v: abs(v - want))
-                if abs(pick - want) > max_shift:
-                    break
-                xs.append(pick)
-                cost += abs(pick - want)
-            else:
-                # letters apart by their outlines, in order
-                spans = [(x + g[1], x + g[1] + g[0].shape[1] - 1) for x, g in zip(xs, gl)]
-                if any(b[0] - a[1] - 1 < MIN_GAP for a, b in zip(spans, spans[1:])):
-                    continue
-                top = min(base + g[2] for g in gl)
-                bottom = max(base + g[2] + g[0].shape[0] - 1 for g in gl)
-                if spans[0][0] < bx0 + margin or spans[-1][1] > bx1 - margin or top < by0 + margin \
-                        or bottom > by1 - margin or top < min_top:
-                    continue
-                centre = (spans[0][0] + spans[-1][1]) / 2
-                score = (cost + track, abs(centre - box_cx) + abs(dy))
-                if best is None or score < best[0]:
-                    best = (score, [(g[0], int(x + g[1]), int(base + g[2])) for x, g in zip(xs, gl)])
-    return best
+        for track in range(-2, 5):
+            pens, pen = [], 0.0
+            for g in gl:
+                pens.append(int(round(pen)))
+                pen += g[3] + track
+            width = pen - track
+            for x0 in range(int(box_cx - width / 2) - 12, int(box_cx - width / 2) + 13):
+                xs, cost = [], abs(track)
+                for natural, near in zip(pens, nearest):
+                    hit = near.get(x0 + natural)
+                    if hit is None:
+                        break
+                    xs.append(hit[0])
+                    cost += abs(hit[1])
+                else:
+                    # letters apart by their outlines, in order, inside the button
+                    spans = [(x + g[1], x + g[1] + g[0].shape[1] - 1) for x, g in zip(xs, gl)]
+                    if any(b[0] - a[1] - 1 < MIN_GAP for a, b in zip(spans, spans[1:])):
+                        continue
+                    if spans[0][0] < bx0 + margin or spans[-1][1] > bx1 - margin:
+                        continue
+                    centre = (spans[0][0] + spans[-1][1]) / 2
+                    score = (cost, abs(centre - box_cx) + abs(dy))
+                    if best is None or score < best[0]:
+                        best = (score, [(g[0], int(x + g[1]), int(base + g[2])) for x, g in zip(xs, gl)])
+    if best is None or not all(connected(m) for m, _, _ in best[1]):
+        return None
+    return best[1]
+
+
+def could_fit(word, seeds, size, face, max_shift, tracks=(-2, 4)):
+    """A quick look before the letters are drawn: can the first and the last
+    letter hold their seeds at all with the font's spacing?"""
+    if len(word) < 2:
+        return True
+    f = gfx.font(size, face)
+    first, last = f.getbbox(word[0], anchor="ls"), f.getbbox(word[-1], anchor="ls")
+    advance = sum(f.getlength(ch) for ch in word[:-1])
+    gap = seeds[-1][0] - seeds[0][0]
+    # the last pen's distance from the first, as far as the seeds allow it
+    lo = gap - (last[2] - 1) + first[0]
+    hi = gap - last[0] + (first[2] - 1)
+    n = len(word) - 1
+    return lo <= advance + tracks[1] * n + 2 * max_shift and hi >= advance + tracks[0] * n - 2 * max_shift
 
 
 def place_label(words, seeds, box, sizes):
