@@ -9,6 +9,7 @@
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
+#include "menu_steps.h"
 
 using namespace game;
 
@@ -246,6 +247,11 @@ TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
         keyboard_hover();
         ASSERT_TRUE(pix::shows(buffer, MENU_BUTTON_LIT, 549, 391, true));
         point(c.x, c.y, 1);
+        if (c.x >= MENU_MAP_X) {
+            // the menu is open: let go, then back to the game
+            drv.release(40);
+            drv::click_menu_entry(drv, drv::MENU_BACK);
+        }
         keyboard_press();
         EXPECT_TRUE(pix::shows(buffer, MENU_BUTTON, 549, 391));
         EXPECT_EQ(mm, c.mm_after);

@@ -10,6 +10,7 @@
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
+#include "menu_steps.h"
 
 using namespace game;
 
@@ -329,19 +330,22 @@ TEST_F(LightBarTest, AButtonLitDuringASpinGoesDarkWhenThePointerLeaves)
     EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
-// The menu button during a spin opens the menu; the bar then runs on until
-// it is stopped, and the stop is resolved as usual.
+// The menu button during a spin opens the menu, which stops the spin sound;
+// the bar then runs on silently until it is stopped, and the stop is
+// resolved as usual.
 TEST_F(LightBarTest, TheMenuDuringASpinLeavesTheBarRunning)
 {
     drv.press(MENU_AT_X, MENU_AT_Y, 2700);
     drv.release(40);
+    drv::click_menu_entry(drv, drv::MENU_BACK);
     stop_on(14, 20);
     k = 0;
     lightbar();
     EXPECT_GE(lit.size(), 20u);
     EXPECT_EQ(e, 14);
     EXPECT_EQ(k, 200);
-    EXPECT_EQ(stopped(71), 1);
+    EXPECT_EQ(played(71), 1);
+    EXPECT_EQ(stopped(71), 2);   // when the menu opened, and at the stop
     EXPECT_EQ(played(75), 1);
 }
 

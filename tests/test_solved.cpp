@@ -8,6 +8,7 @@
 
 #include "headless.h"
 #include "pictures.h"
+#include "menu_steps.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -143,7 +144,10 @@ TEST(SolvedScreen, ClicksAnywhereButTheMenuButtonEndIt)
         draw(buffer, 1, 0, 0);
         clear_to_color(bmp, 0);
         run.click_on_present(cs.x, cs.y, 500);
-        if (!cs.ends) run.click_after(300, 300, 200);   // then a click on the board
+        if (!cs.ends) {
+            drv::click_menu_entry(run, drv::MENU_BACK);   // the menu opens: back to the solved screen
+            run.click_after(800, 300, 200);               // then, after its black moment, a click on the board
+        }
         solv();
         ASSERT_EQ(run.count_played(157), 1);
         long end = run.played(157)[0].t;

@@ -219,6 +219,11 @@ void Driver::check_limits()
             throw ScriptEnded("headless driver: the game ran " + ms_text(now - since) + " of virtual time waiting for " +
                               waiting_for() + ", which never came" + where);
     }
+    if (run_limit_ms > 0 && now > run_limit_ms) {
+        throw ScriptEnded("headless driver: the run passed its limit of " + std::to_string(run_limit_ms) +
+                          " ms with its script waiting at: " +
+                          (script_.empty() ? std::string("(no step)") : script_.front().label));
+    }
     if (polls_without_time_ > 2000000) {
         throw ScriptEnded("headless driver: the game polled 2000000 times without any wait (busy loop), waiting for " +
                           waiting_for() + where);

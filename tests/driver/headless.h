@@ -111,6 +111,9 @@ public:
     // show_mouse(canvas) followed by a blit does (pointer_sprite, or a small
     // block of colour 255 when the game set none).
     bool draw_pointer = false;
+    // When above 0: the virtual time no run may pass, whether or not its
+    // script has run out (a step that waits for something that never comes).
+    long run_limit_ms = 0;
 
     /* Record --------------------------------------------------------- */
     long now = 0;                       // the virtual clock, ms
