@@ -254,6 +254,7 @@ TEST(MenuInAGame, AThousandNewGamesKeepTheStackAndTheMemory)
             heap_last = heap;
             g.drv.sounds.clear();
             g.drv.waits.clear();
+            g.drv.fades.clear();
             if (game == kGames) {
                 in.keys.insert(KEY_ESC);
                 return;

@@ -195,7 +195,8 @@ TEST(SolvedScreen, TheFirstFrameShowsTheSolvedPanel)
             if (!first) first = pix::copy_of(screen);
         };
         run.after(150, [](drv::Input &in) { in.buttons = 0; });
-        run.click_after(150, 300, 200);
+        if (c.buttons) drv::click_menu_entry(run, drv::MENU_BACK);   // the press opened the menu
+        run.click_after(c.buttons ? 800 : 150, 300, 200);              // past the menu's black pause
         solv();
         ASSERT_NE(first, nullptr);
         BITMAP *want = pix::copy_of(first);
