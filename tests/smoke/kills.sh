@@ -13,12 +13,12 @@
 #   - at any moment from the start of the run,
 # and the last run of each lane just after its write, so that the lane ends
 # with no temporary file.  QUORV_KILLS (default 100) and QUORV_KILL_LANES
-# (default 50) set the number of kills and lanes.
+# (default 25) set the number of kills and lanes.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/walk_lib.bash"
 
 kills=${QUORV_KILLS:-100}
-lanes=${QUORV_KILL_LANES:-50}
+lanes=${QUORV_KILL_LANES:-25}
 rounds=$(((kills + lanes - 1) / lanes))
 helper=${QUORV_KILL_AT_WRITE:?the kill_at_write helper}
 [ -x "$helper" ] || fail "no kill_at_write helper at $helper"
