@@ -32,7 +32,8 @@ play)
     exec "$build/quorv"
     ;;
 test)
-    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON >/dev/null
+    # with the tests again in a build checked by ASan and UBSan (test sanitized_tests)
+    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON >/dev/null
     cmake --build "$build"
     # a bounded fuzzing run of the state-file reader first, then every test
     if [ -x tests/fuzz/run_fuzz.sh ]; then
