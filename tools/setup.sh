@@ -11,7 +11,7 @@ build=${QUORV_BUILD_DIR:-build}
 
 game_packages="build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
                fonts-dejavu-core espeak-ng sox"
-test_packages="googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev"
+test_packages="googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind"
 
 sudo=""
 if [ "$(id -u)" != "0" ]; then sudo="sudo"; fi

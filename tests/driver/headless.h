@@ -110,6 +110,8 @@ public:
     // Called at every wait (before the clock moves) and every present.
     std::function<void(int ms)> on_wait_hook;
     std::function<void()> on_present_hook;
+    // Called at every sound played or stopped, once it is recorded.
+    std::function<void(const SoundEvent &)> on_sound_hook;
 
     // Samples played (not stopped), optionally only those of one asset.
     std::vector<SoundEvent> played(int asset = -1) const;
