@@ -74,6 +74,12 @@ inline void sound_play(int asset, int vol, int pan, int freq, int loop)
 }
 inline void sound_stop(int asset) { backend().sound_stop(asset); }
 
+// Once the library has opened its display: when the window system goes away
+// (the X server ends or drops the connection), the game ends at once with one
+// line on stderr and this status (platform_x11.cpp).
+constexpr int kDisplayLostStatus = 3;
+void watch_window_system();
+
 // Before the library starts: its background thread wakes every 5 ms instead
 // of every millisecond (platform_background.cpp).
 void calm_background_thread();

@@ -29,6 +29,7 @@ public:
     {
         calm_background_thread();
         if (allegro_init() != 0) return false;
+        watch_window_system();
         install_timer();
         install_keyboard();
         return true;
