@@ -320,7 +320,7 @@ GameSettings Soak::settings_of(int game) const
     const bool both = opt.mode1 && opt.mode2;
     s.mode = both ? 1 + game % 2 : (opt.mode1 ? 1 : 2);
     s.seats = 2 + (game / 2) % 5;
-    s.computers = opt.computers ? (game / 10) % s.seats : 0;          // 0 .. seats - 1
+    s.computers = opt.computers ? (game + game / 5) % s.seats : 0;    // 0 .. seats - 1
     s.skill = (game / 3) % 3;
     static const int targets[] = {60000, 200000, 500000};
     s.target = opt.until_win ? 60000 : targets[(game / 5) % 3];
