@@ -114,9 +114,11 @@ bool end_of_turn(int pos) { return pos == 2 || pos == 17; }
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 long heap_in_use() { return static_cast<long>(__sanitizer_get_current_allocated_bytes()); }
+constexpr bool kSanitizedHeap = true;
 #else
 std::atomic<long> held{0};
 long heap_in_use() { return held.load(); }
+constexpr bool kSanitizedHeap = false;
 }  // namespace
 extern "C" {
 void *__libc_malloc(size_t);
@@ -171,7 +173,7 @@ struct Resources {
     long heap = 0;            // bytes in use
     long rss_kb = 0;
     int fds = 0;
-    std::uintptr_t stack = 0; // address of a local at the game start's music
+    std::uintptr_t stack = 0; // the frame at the game start's music
 };
 
 int open_descriptors()
@@ -358,7 +360,6 @@ int Soak::read_marker() const
 void Soak::game_started()
 {
     // The previous game is over: measure, then set the books for this one.
-    int here = 0;
     drv.waits.clear();
     drv.waits.shrink_to_fit();
     drv.sounds.clear();
@@ -374,7 +375,7 @@ void Soak::game_started()
     r.heap = heap_in_use();
     r.rss_kb = resident_kb();
     r.fds = open_descriptors();
-    r.stack = reinterpret_cast<std::uintptr_t>(&here);
+    r.stack = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     rss_max = std::max(rss_max, r.rss_kb);
     if (games_started == 1) after_first = r;
     at_end = r;
@@ -739,7 +740,9 @@ int main(int argc, char **argv)
         if (b.heap != a.heap) bad("the heap in use went from " + std::to_string(a.heap) + " to " + std::to_string(b.heap));
         if (b.fds != a.fds) bad("open descriptors went from " + std::to_string(a.fds) + " to " + std::to_string(b.fds));
         if (b.stack != a.stack) bad("the stack is deeper at the last game start than at the second");
-        if (b.rss_kb > a.rss_kb + RSS_MARGIN_KB)
+        // (AddressSanitizer holds freed memory back for a while: its resident
+        // memory says nothing of the game's.)
+        if (b.rss_kb > a.rss_kb + RSS_MARGIN_KB && !kSanitizedHeap)
             bad("resident memory grew from " + std::to_string(a.rss_kb) + " to " + std::to_string(b.rss_kb) + " kB");
     }
     if (ok) std::printf("soak: ok\n");
