@@ -3,6 +3,7 @@
 #define QUORV_ASSETS_H
 
 #include <allegro.h>
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -18,11 +19,22 @@ char asset_kind(int n);
 // file in the directory of the program started as argv0.
 std::string beside_executable(const char *argv0, const char *file);
 
-// Load the asset file with its password; nullptr when it is missing, damaged,
-// protected with another password or does not hold the game's objects.
+// What the program knows of the asset file its build made: size and digest.
+// A file that matches is loaded at once; any other file (or every file, with
+// size 0) is walked object by object first.
+struct KnownAssets {
+    long long size = 0;
+    uint64_t digest = 0;
+};
+extern KnownAssets built_assets;
+
+// Load the asset file with its password; nullptr when it is missing, not a
+// regular file, damaged, protected with another password or does not hold
+// the game's objects.  Never blocks on a file that is not a regular one.
 DATAFILE *load_assets(const std::string &path);
 bool assets_look_right(DATAFILE *dat);
-// Every object of the file readable and of a size its kind may have.
+// Every object of the file readable and of a size its kind may have (false
+// for anything that is not a regular file).
 bool asset_file_sound(const std::string &path);
 
 }  // namespace game

@@ -9,9 +9,50 @@
 #define QUORV_PLATFORM_H
 
 #include <allegro.h>
+#include <mutex>
 #include <string>
 
 namespace game {
+
+// Presses that come and go between two polls.
+//
+// The window system tells of a press and of its release as they happen; the
+// game looks at the button once a pass.  The latch keeps a press that was let
+// go before any poll saw it: every poll up to the next rest sees the button
+// held (at the place it went down), the polls after that rest see it up.  A
+// press still held when a poll looks is just held, as it always was, and is
+// never shown a second time.  Escape and F1 are kept the same way.
+class InputLatch {
+public:
+    // Told by the input side (any thread) as things happen.
+    void button(bool down, int x, int y);
+    void key(int scancode, bool down);
+    // What the game's polls see.
+    bool button_held();
+    bool pressed_at(int &x, int &y);    // where a latched press went down, while it is shown
+    bool key_held(int scancode);
+    // A rest between passes begins: a latched press already shown is spent.
+    void rest_begins();
+    // Everything back to "nothing pressed, nothing pending".
+    void clear();
+    void forget_key(int scancode);
+
+    // Escape and F1 are the keys the game reads.
+    static bool kept(int scancode) { return scancode == KEY_ESC || scancode == KEY_F1; }
+
+private:
+    struct Track {
+        int downs = 0;       // presses so far
+        int seen = 0;        // presses a poll has seen
+        bool down = false;   // held now
+        bool shown = false;  // a press that came and went is shown until the next rest
+        bool read();
+    };
+    Track &track(int scancode) { return scancode == KEY_ESC ? esc_ : f1_; }
+    std::mutex lock_;
+    Track mouse_, esc_, f1_;
+    int press_x_ = 0, press_y_ = 0;
+};
 
 class Backend {
 public:
@@ -29,8 +70,14 @@ public:
     // The Escape exit: the library shut down.
     virtual void shutdown_library() = 0;
 
-    virtual void wait(int ms) = 0;            // a pause of the game's own
-    virtual void yield() = 0;                 // a short rest between polls
+    // A pause of the game's own.  Pauses follow one timeline: one that comes
+    // less than its own length after the end of the last pause ends exactly
+    // ms after that end, so that a loop of a pause and some drawing runs at
+    // the pause's rate whatever the drawing costs.  It never ends early.
+    virtual void wait(int ms) = 0;
+    // The rest between two polls of a waiting screen: 20 ms, or less when
+    // input arrives first.
+    virtual void yield() = 0;
     virtual void present(BITMAP *canvas) = 0; // canvas onto the screen at (0, 0)
     virtual void pointer_show(BITMAP *where) = 0;
     virtual void pointer_scare() = 0;
@@ -45,6 +92,8 @@ public:
     virtual void sound_play(int asset, int vol, int pan, int freq, int loop) = 0;
     virtual void sound_stop(int asset) = 0;
 
+    // The palette set at once (a window has no retrace to wait for).
+    virtual void set_game_palette(const RGB *palette) { set_palette(palette); }
     virtual void fade_in_to(const RGB *palette, int speed) = 0;
     virtual void fade_out_from(int speed) = 0;
 
@@ -80,9 +129,14 @@ inline void sound_stop(int asset) { backend().sound_stop(asset); }
 constexpr int kDisplayLostStatus = 3;
 void watch_window_system();
 
-// Before the library starts: its background thread wakes every 5 ms instead
-// of every millisecond (platform_background.cpp).
+// Before the library starts: its background thread runs its handlers when
+// the window system has something to say and otherwise every 10 ms (with a
+// sound driver to feed) or 50 ms, instead of looking every millisecond
+// (platform_background.cpp).
 void calm_background_thread();
+// Have the background thread run its handlers now (input the game's own
+// thread has read off the window system's connection waits in the queue).
+void wake_background_thread();
 
 // Start a program with arguments, without a shell; false when it cannot start.
 bool spawn_detached(const char *program, const std::string &arg);

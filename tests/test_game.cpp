@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,19 +20,6 @@ using namespace game;
 namespace {
 
 constexpr int STOP_AT_X = 583, STOP_AT_Y = 254;
-
-// The puzzle of a slot on the board, as the puzzle start leaves it.
-void set_puzzle(int slot)
-{
-    rectfill(bmp, 0, 0, 500, 100, 0);
-    textout_ex(bmp, fnt(51), catalogue[slot].text, 5, 5, -1, -1);
-    o = catalogue[slot].letters;
-    h = 0;
-    for (int flag = 1; flag <= 27; flag++) r[flag] = 0;
-    draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
-    num3();
-    num4();
-}
 
 }  // namespace
 
@@ -50,7 +38,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     g1 = 1;
     j[2] = 12300;
     j[3] = 800;
-    set_puzzle(8);   // WAKE UP SLEEPY HEAD
+    pix::puzzle_on_board(8);   // WAKE UP SLEEPY HEAD
     player();
     draw_amount(j[2], 26, 89, 128, 109, 30, 93);
     draw_amount(j[3], 26, 139, 128, 159, 30, 143);
@@ -146,53 +134,90 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
 
 namespace {
 
-// A player and a referee at once, for a whole game of human seats: the
-// player stops the bar on chosen positions and clicks letters; the referee
-// keeps its own books from the rules (the values of the positions, the
-// puzzle texts) and compares them with what the game does.
-struct Referee {
-    Referee(drv::Driver &d, int seat_count, int target_amount) : drv(d), seats(seat_count), target(target_amount) {}
-    drv::Driver &drv;
-    int seats;
-    int target;
+// What the rules say, written out by the referee for itself.
+int turn_clip(int seat) { return 75 + seat; }   // the turn has come to the seat
+int keep_clip(int seat) { return 81 + seat; }   // the seat found a letter and keeps the turn
+int arrow_y(int seat) { return 14 + 50 * (seat - 1); }
+// The money positions of the bar; -1 for the special ones.
+int money_of(int pos)
+{
+    switch (pos) {
+    case 2: case 17: return 5000;
+    case 4: case 21: return 100;
+    case 5: return 400;
+    case 7: case 14: return 200;
+    case 8: case 13: return 2000;
+    case 9: return 600;
+    case 15: return 1000;
+    case 16: return 500;
+    case 19: return 800;
+    case 20: return 4000;
+    default: return -1;
+    }
+}
+// Positions whose outcome is drawn at random by their feature: grab bonus,
+// bounce, bandit, bounce, bonus.  The referee reads their outcome from the
+// money boxes on the screen.
+bool drawn_feature(int pos) { return pos == 6 || pos == 10 || pos == 11 || pos == 12 || pos == 18; }
 
-    // what the referee expects
+// A player and a referee at once, for a whole game: the scripted human (seat
+// 1) stops the bar on chosen positions in mode 1 and clicks letters; the
+// computer seats and the automatic spins play by themselves.  The referee
+// keeps its own books from the rules (the values of the positions, its own
+// model of the puzzle rotation and the puzzle texts, who plays after a hit, a
+// miss or a lost turn, which announcer clip each turn gets) and compares them
+// with what the game shows and plays.
+struct Referee {
+    Referee(drv::Driver &d, int seat_count, int computer_count, int game_mode, int target_amount, unsigned seed)
+        : drv(d), seats(seat_count), computers(computer_count), mode(game_mode), target(target_amount), seed(seed)
+    {
+    }
+    drv::Driver &drv;
+    const int seats, computers, mode, target;
+    const unsigned seed;          // the random source from the game's start on
+
+    // the referee's books
     int seat = 1;
     int pot = 0;
     int bank[7] = {0};
-    long put_in = 0;           // everything the stops put into the pot
-    int passes = 0, hits = 0, misses = 0, stops = 0, end_stops = 0, puzzles = 0;
-    int winner = 0;            // the seat the referee sees reach the target first
-    int dialog_winner = 0;     // the banner the dialog showed
+    int slot = 0;
+    int next_slot = 1;            // the shipped store starts the rotation at slot 1
+    std::string picked;           // letters picked in this puzzle
+    std::vector<int> clips;       // the announcer clips the rules call for, in order
+    int winner = 0;               // the first seat whose bank reached the target
+    bool dialog_due = false;      // the winning pick has been made: the dialog must open now
+    int dialog_winner = 0;        // the banner the dialog showed
+    int stops = 0, human_stops = 0, auto_stops = 0, special_stops = 0, drawn_stops = 0, end_stops = 0;
+    int picks = 0, computer_picks = 0, reveals = 0, hits = 0, misses = 0, passes = 0, puzzles = 0;
     std::vector<std::string> faults;
 
-    // the player's state
-    enum Phase { WAITING, SPIN, PICK, PICKING, USED_PRESS, SOLVED, NEXT_PUZZLE, CONTINUED, DONE } phase = WAITING;
+    // the scripted human's state
+    enum Phase { WAITING, SPIN, PICK, PICKING, USED_PRESS, SOLVED_DUE, SOLVED, NEXT_PUZZLE, CONTINUED, DONE };
+    Phase phase = WAITING;
     int target_pos = 0;
     int pressed_key = -1;
     int pops_before = 0;
-    std::string picked;        // letters picked in this puzzle, as the game's pops show them
-    int pick_count = 0;
+    int human_picks = 0;
     int pop_frames = 0;
-    long spin_due = -1;        // since when a spin is due (a stop, a pick or a puzzle start before it)
+    bool pressed_stop = false;    // the human pressed the stop button in this spin
+    bool revealing = false;       // the free letter's banner showed in this stop
+    bool board_due = false;       // the board of a new puzzle is to be checked at its first spin
+    int stop_sounds = 0, hop_sounds = 0;
+    long due_since = -1;          // since when a spin or a pick is due
+    long last_progress = 0;
 
-    static int value_of(int pos)
+    bool computer(int s) const { return s > seats - computers; }
+    bool humans_turn() const { return !computer(seat); }
+    int next_seat(int s) const { return s == seats ? 1 : s + 1; }
+    std::string text() const { return slot >= 1 && slot <= PUZZLES ? catalogue[slot].text : ""; }
+    bool in_puzzle(char letter) const { return text().find(letter) != std::string::npos; }
+    bool solved() const
     {
-        // the money positions of the bar, from the rules
-        switch (pos) {
-        case 2: case 17: return 5000;
-        case 4: case 21: return 100;
-        case 5: return 400;
-        case 7: case 14: return 200;
-        case 8: case 13: return 2000;
-        case 9: return 600;
-        case 15: return 1000;
-        case 16: return 500;
-        case 19: return 800;
-        case 20: return 4000;
-        default: return -1;
-        }
+        for (char ch : text())
+            if (ch != ' ' && picked.find(ch) == std::string::npos) return false;
+        return true;
     }
+    bool stop_under_way() const { return drv.count_played(75) > stop_sounds; }
 
     void fault(const std::string &what) { faults.push_back("t=" + std::to_string(drv.now) + ": " + what); }
     // A fault after which the game cannot be refereed any more: end it.
@@ -202,36 +227,6 @@ struct Referee {
         drv.in.keys.insert(KEY_ESC);
         phase = DONE;
     }
-    std::string text() const { return catalogue[n].text; }
-    bool in_puzzle(char letter) const { return text().find(letter) != std::string::npos; }
-    bool solved() const
-    {
-        for (char ch : text())
-            if (ch != ' ' && picked.find(ch) == std::string::npos) return false;
-        return true;
-    }
-    int next_seat(int s) const { return s == seats ? 1 : s + 1; }
-
-    void choose_stop()
-    {
-        static const int plan[] = {20, 8, 13, 15, 2, 20, 19, 9, 17, 16, 20, 5, 8, 4, 7, 14, 21, 20, 13};
-        target_pos = plan[stops % (sizeof plan / sizeof plan[0])];
-    }
-
-    // The letter to click: mostly one in the puzzle, every third a miss.
-    int choose_key()
-    {
-        const std::string order = "ETAOINSHRDLUCMFWYPVBGKQJXZ";
-        const bool want_miss = pick_count % 3 == 2;
-        for (int pass = 0; pass < 2; pass++)
-            for (char ch : order) {
-                if (picked.find(ch) != std::string::npos) continue;
-                bool miss = !in_puzzle(ch);
-                if (pass == 0 && miss != want_miss) continue;
-                return ch - 'A';
-            }
-        return -1;
-    }
 
     void press_at(int x, int y)
     {
@@ -239,119 +234,296 @@ struct Referee {
         drv.in.y = y;
         drv.in.buttons = 1;
     }
+    // Let go; the pointer rests over a used key if there is one (the hover
+    // poll then leaves that key's colour for the computer), else over the board.
     void release()
     {
         drv.in.buttons = 0;
         drv.in.x = 400;
         drv.in.y = 300;
+        if (!picked.empty()) {
+            const Key &K = keys[picked[picks % picked.size()] - 'A'];
+            drv.in.x = K.seed_x;
+            drv.in.y = K.seed_y;
+        }
+    }
+
+    void choose_stop()
+    {
+        // money, the free letter, a lost turn, the double and the drawn features
+        static const int plan[] = {20, 8, 1, 13, 15, 2, 3, 19, 9, 17, 16, 20, 11, 5, 8, 18, 4, 7, 14, 6, 21, 1, 20, 13};
+        target_pos = plan[human_stops % (sizeof plan / sizeof plan[0])];
+    }
+
+    // The letter the human clicks: mostly one in the puzzle, every third a miss.
+    int choose_key() const
+    {
+        const std::string order = "ETAOINSHRDLUCMFWYPVBGKQJXZ";
+        const bool want_miss = human_picks % 3 == 2;
+        for (int pass = 0; pass < 2; pass++)
+            for (char ch : order) {
+                if (picked.find(ch) != std::string::npos) continue;
+                if (pass == 0 && in_puzzle(ch) == want_miss) continue;
+                return ch - 'A';
+            }
+        return -1;
+    }
+
+    // Which position the back buffer shows lit.
+    static int bar_position()
+    {
+        for (int pos = 1; pos <= 21; pos++)
+            if (pix::shows_now(buffer, 2 + pos, 144 + 21 * pos, 21)) return pos;
+        return 0;
+    }
+    // The pot and the seat's bank after a drawn feature, read from their
+    // boxes: the pot may be emptied, doubled or raised by up to 14 900, the
+    // bank raised or lowered by up to 14 900.  A box shows its amount once it
+    // has been drawn by a payment; one that shows none of these counts as
+    // unchanged (the books are compared with the game's money at the end).
+    void read_drawn_outcome()
+    {
+        std::vector<int> pots = {0, 2 * pot};
+        for (int q = 1; q < 150; q++) pots.push_back(pot + 100 * q);
+        for (int amount : pots)
+            if (amount != pot && pix::pot_shows(amount)) {
+                pot = amount;
+                break;
+            }
+        for (int q = 1; q < 150; q++)
+            for (int sign : {1, -1})
+                if (pix::bank_shows(seat, bank[seat] + sign * 100 * q)) {
+                    bank[seat] += sign * 100 * q;
+                    return;
+                }
+    }
+
+    void pass_turn()
+    {
+        passes++;
+        seat = next_seat(seat);
+        clips.push_back(turn_clip(seat));
     }
 
     void on_wait(int ms)
     {
         if (phase == WAITING || phase == DONE) return;
-        if (ms == 20 && phase == SPIN && drv.in.buttons == 0 && e % 21 + 1 == target_pos)
-            press_at(STOP_AT_X, STOP_AT_Y);   // the next pass lights the target
-        if (ms == 400 && phase == SPIN) stopped();
-        if (ms == 60 && ++pop_frames % 8 == 1) popped();
-        if (ms == 2000) {   // the lead-in of a spin
-            if (phase != SPIN) fault("a spin while a letter pick was due");
-            spin_due = -1;
-        }
-        if (ms == 800 && phase == SPIN && solved()) phase = SOLVED;
-        if (ms == 2500 && (phase == NEXT_PUZZLE || phase == SPIN)) {   // a puzzle starts
-            release();
-            picked.clear();
-            puzzles++;
-            phase = SPIN;
-            choose_stop();
+        switch (ms) {
+        case 2500: puzzle_starts(); break;
+        case 2000: spin_starts(); break;
+        case 20:
+            if (phase == SPIN && mode == 1 && humans_turn() && !pressed_stop && drv.in.buttons == 0 &&
+                e % 21 + 1 == target_pos) {
+                press_at(STOP_AT_X, STOP_AT_Y);   // the next pass lights the target
+                pressed_stop = true;
+            }
+            break;
+        case 400:
+            if (stop_under_way()) stopped();
+            break;
+        case 4000:
+            if (stop_under_way() && pix::shows(screen, 181, 155, 180, true)) revealing = true;
+            break;
+        case 60:
+            if (++pop_frames % 8 == 1) popped();
+            break;
+        case 800:
+            if (phase == SOLVED_DUE) phase = SOLVED;
+            break;
+        default: break;
         }
     }
 
-    // The bar stopped (the stop resolution's wait): book the value.
-    void stopped()
+    // The rotation's next slot; after slot 40 comes the interlude, then slot 1.
+    void puzzle_starts()
     {
-        release();
-        stops++;
-        if (e != target_pos) fault("stopped on " + std::to_string(e) + ", aimed at " + std::to_string(target_pos));
-        if (g1 != seat) fault("stop by seat " + std::to_string(g1) + ", expected " + std::to_string(seat));
-        int value = value_of(e);
-        if (value < 0) fault("stopped on a special position " + std::to_string(e));
-        pot += value;
-        put_in += value;
-        if (stops == 12) pix::shot(screen, "game-twelfth-stop");
-        if (e == 2 || e == 17) {
-            end_stops++;
-            passes++;
-            seat = next_seat(seat);
-            phase = SPIN;   // the next seat spins at once
-            spin_due = drv.now;
-        } else {
-            phase = PICK;
-        }
-        choose_stop();
-        if (stops > 400) give_up("no winner after 400 stops");
+        if (phase != NEXT_PUZZLE && puzzles > 0) fault("a new puzzle before this one was solved");
+        slot = next_slot;
+        next_slot = slot == PUZZLES ? 1 : slot + 1;
+        picked.clear();
+        puzzles++;
+        board_due = true;
+        phase = SPIN;
+        due_since = -1;
+        drv.in.buttons = 0;
+        drv.in.x = 400;
+        drv.in.y = 300;
     }
 
-    // A pick's pop has begun: which key the game picked, and the outcome.
-    void popped()
+    void spin_starts()
     {
-        if (phase != PICKING) {
-            give_up("a pop without a click on a free key");
-            return;
+        last_progress = drv.now;
+        if (phase == PICK || phase == PICKING) fault("a spin while a letter pick was due");
+        if (phase == SOLVED_DUE || phase == SOLVED) fault("a spin on a solved puzzle");
+        if (dialog_due) {
+            fault("no win dialog on the pick that reached the target");
+            dialog_due = false;
         }
-        release();
-        const Key &K = keys[pressed_key];
-        if (popx[1] != K.pop_x || d != K.tile) fault(std::string("the pop is not the one of ") + K.letter);
-        if (picked.find(K.letter) != std::string::npos) fault(std::string(K.letter, 1) + " picked twice");
-        if (g1 != seat) fault("pick by seat " + std::to_string(g1) + ", expected " + std::to_string(seat));
-        picked += K.letter;
-        pick_count++;
-        if (in_puzzle(K.letter)) {
-            hits++;
-            bank[seat] += pot;
-            pot = 0;
-            if (winner == 0 && bank[seat] >= target) winner = seat;
-        } else {
-            misses++;
-            passes++;
-            seat = next_seat(seat);
+        if (!pix::shows(screen, 147, 134, arrow_y(seat), true))
+            fault("a spin without the arrow at seat " + std::to_string(seat));
+        if (mode == 2 && humans_turn() && !pix::shows(buffer, 189, 535, 206))
+            fault("a human's spin in mode 2 without the automatic button");
+        if (board_due) {   // the new puzzle's tiles stand where its letters are
+            board_due = false;
+            const std::string t = text();
+            for (int cell = 0; cell < 33; cell++) {
+                const bool letter = cell < static_cast<int>(t.size()) && t[cell] != ' ';
+                if (pix::shows(screen, 50, cell_tile_x(cell), cell_tile_y(cell)) != letter)
+                    fault("slot " + std::to_string(slot) + ": the board disagrees at cell " + std::to_string(cell));
+            }
         }
         phase = SPIN;
-        spin_due = drv.now;
+        pressed_stop = false;
+        revealing = false;
+        due_since = -1;
+        stop_sounds = drv.count_played(75);
+        hop_sounds = drv.count_played(179);
         choose_stop();
+    }
+
+    // The end of a stop (the stop resolution's last wait): book the position.
+    void stopped()
+    {
+        stop_sounds = drv.count_played(75);
+        last_progress = drv.now;
+        stops++;
+        const bool human = mode == 1 && humans_turn();
+        const bool bounced = drv.count_played(179) > hop_sounds;
+        const int pos = bar_position();
+        if (human) {
+            human_stops++;
+            if (!pressed_stop) fault("the human's spin stopped by itself");
+            if (!bounced && pos != target_pos)
+                fault("stopped on " + std::to_string(pos) + ", aimed at " + std::to_string(target_pos));
+        } else {
+            auto_stops++;
+        }
+        if (money_of(pos) < 0) special_stops++;
+        if (pos == 1 && !revealing) fault("a stop on the free letter without its banner");
+        if (stops == 12) pix::shot(screen, "game-twelfth-stop");
+
+        if (bounced || drawn_feature(pos)) {
+            drawn_stops++;
+            read_drawn_outcome();
+        } else if (pos == 3) {
+            pot *= 2;
+        } else if (pos != 1) {
+            pot += money_of(pos);
+        }
+        if (!revealing && !pix::shows(buffer, 147, 134, arrow_y(seat), true))
+            fault("stop by another seat than " + std::to_string(seat));
+
+        drv.in.buttons = 0;
+        if (pos == 2 || pos == 17) {
+            end_stops++;
+            pass_turn();
+            phase = SPIN;   // the next seat spins at once
+            due_since = drv.now;
+        } else if (revealing) {
+            // the free letter has been picked during the stop
+        } else {
+            phase = PICK;
+            due_since = drv.now;
+        }
+        if (stops > 600) give_up("no winner after 600 stops");
+    }
+
+    // A pick's pop has begun: which key went blank, by whom, and the outcome.
+    void popped()
+    {
+        last_progress = drv.now;
+        int key = -1, fresh = 0;
+        for (int n = 0; n < 26; n++) {
+            const Key &K = keys[n];
+            if (picked.find(K.letter) != std::string::npos) continue;
+            if (pix::not_colour(buffer, K.x1, K.y1, K.x2, K.y2, hidd[43]) == 0) {
+                key = n;
+                fresh++;
+            }
+        }
+        if (fresh != 1) {
+            give_up("a pop with " + std::to_string(fresh) + " keys newly blank (a used letter picked again?)");
+            return;
+        }
+        const char letter = keys[key].letter;
+        const bool free_pick = revealing && stop_under_way();
+        if (free_pick) {
+            reveals++;
+        } else if (humans_turn()) {
+            if (phase != PICKING) {
+                give_up("a pick without a click on the human's turn");
+                return;
+            }
+            if (key != pressed_key) fault(std::string("clicked ") + keys[pressed_key].letter + ", picked " + letter);
+            human_picks++;
+        } else {
+            if (phase != PICK) fault(std::string("the computer picked ") + letter + " with no stop before it");
+            computer_picks++;
+        }
+        if (!pix::shows(buffer, 147, 134, arrow_y(seat), true))
+            fault(std::string(1, letter) + " picked by another seat than " + std::to_string(seat));
+
+        picked += letter;
+        picks++;
+        if (in_puzzle(letter)) {
+            hits++;
+            if (!free_pick) {
+                bank[seat] += pot;
+                pot = 0;
+                if (winner == 0 && bank[seat] >= target) {
+                    winner = seat;
+                    dialog_due = true;
+                }
+            }
+            clips.push_back(keep_clip(seat));
+        } else {
+            misses++;
+            pass_turn();
+        }
+        phase = solved() ? SOLVED_DUE : SPIN;
+        due_since = drv.now;
+        release();
     }
 
     void on_present()
     {
-        if (phase != WAITING && phase != DONE && phase != CONTINUED) {
+        if (phase == DONE) return;
+        if (phase == WAITING) {
+            if (drv.count_played(74) > 0) {   // the game has started
+                std::srand(seed);
+                phase = SPIN;
+                clips.push_back(turn_clip(1));
+                last_progress = drv.now;
+                release();
+            }
+            return;
+        }
+        if (phase != CONTINUED) {
             for (int s = 1; s <= 6; s++)
                 if (pix::shows_now(screen, 166 + s, 332, 58)) dialog_winner = s;
-            if (dialog_winner != 0 && winner == 0) give_up("the win dialog opened before a bank reached the target");
-            if (dialog_winner != 0 && phase != DONE) {
-                pix::shot(screen, "game-win-dialog");
-                press_at(260, 225);   // play on
-                phase = CONTINUED;
+            if (dialog_winner != 0) {
+                win_dialog();
                 return;
             }
         }
-        // after an end-of-turn stop or a pick the bar runs again without
-        // waiting for anything (the longest way there: the end-of-turn picture,
-        // a solved puzzle's screen aside)
-        if (phase == SPIN && spin_due >= 0 && drv.now - spin_due > 8000) {
+        if (drv.now - last_progress > 90000) {
+            give_up("nothing happened for 90 s");
+            return;
+        }
+        // after a lost turn or a pick the bar runs again without waiting for
+        // anything (the longest way there: the end-of-turn picture)
+        if (phase == SPIN && due_since >= 0 && drv.now - due_since > 8000) {
             give_up("no spin came after the stop or the pick");
             return;
         }
+        if (phase == PICK && !humans_turn() && drv.now - due_since > 30000) {
+            give_up("the computer seat made no pick");
+            return;
+        }
         switch (phase) {
-        case WAITING:
-            if (drv.count_played(74) > 0) {   // the game has started
-                phase = SPIN;
-                choose_stop();
-                release();
-            }
-            break;
-        case PICK:
-            if (i != 1) break;
-            if (pick_count % 4 == 3 && !picked.empty()) {
+        case PICK: {
+            if (!humans_turn()) break;
+            if (human_picks % 4 == 3 && !picked.empty() && drv.in.buttons == 0) {
                 // first a click on a key already used: nothing may happen
                 const Key &used = keys[picked[0] - 'A'];
                 pops_before = drv.count_played(154);
@@ -367,19 +539,20 @@ struct Referee {
             press_at(keys[pressed_key].seed_x, keys[pressed_key].seed_y);
             phase = PICKING;
             break;
+        }
         case USED_PRESS:
             if (drv.count_played(154) != pops_before) fault("a used key popped again");
-            release();
-            pick_count++;   // go on with a free key at the next present
+            drv.in.buttons = 0;
+            human_picks++;   // go on with a free key at the next present
             phase = PICK;
             break;
         case SOLVED:
-            spin_due = -1;
+            due_since = -1;
             press_at(300, 300);   // on to the next puzzle
             phase = NEXT_PUZZLE;
             break;
         case CONTINUED:
-            release();
+            drv.in.buttons = 0;
             drv.in.keys.insert(KEY_ESC);
             phase = DONE;
             break;
@@ -387,7 +560,86 @@ struct Referee {
             break;
         }
     }
+
+    // The win dialog is up: it must come with the pick (or the grab bonus)
+    // that first brought a bank to the target, and name that seat.
+    void win_dialog()
+    {
+        if (!dialog_due && winner == 0 && stop_under_way()) {
+            // a grab bonus pays straight into the bank, outside any pick
+            const int pos = bar_position();
+            if (pos == 6 || drv.count_played(179) > hop_sounds) {
+                read_drawn_outcome();
+                if (bank[seat] >= target) {
+                    winner = seat;
+                    dialog_due = true;
+                }
+            }
+        }
+        if (!dialog_due) {
+            give_up("the win dialog opened before a bank reached the target");
+            return;
+        }
+        if (dialog_winner != winner) fault("the dialog names seat " + std::to_string(dialog_winner));
+        dialog_due = false;
+        pix::shot(screen, "game-win-dialog");
+        press_at(260, 225);   // play on
+        phase = CONTINUED;
+    }
+
+    // The clips played, in order.
+    std::vector<int> clips_played() const
+    {
+        std::vector<int> out;
+        for (const drv::SoundEvent &s : drv.played())
+            if (s.asset >= 76 && s.asset <= 87) out.push_back(s.asset);
+        return out;
+    }
 };
+
+struct GameResult {
+    double seconds;
+    long virtual_ms;
+};
+
+// A whole game refereed from the first spin to the win dialog.
+GameResult referee_game(drv::Driver &drv, Referee &ref)
+{
+    drv::GameDir gd;
+    drv.idle_limit_ms = 4L * 3600 * 1000;   // the referee's own watchdog ends a game that stalls
+    drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target);
+    drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
+    drv.on_present_hook = [&] { ref.on_present(); };
+    const auto started = std::chrono::steady_clock::now();
+    std::string exe = gd.exe();
+    char *argv[] = {exe.data(), nullptr};
+    game_main(1, argv);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    drv.on_wait_hook = nullptr;
+    drv.on_present_hook = nullptr;
+
+    for (const std::string &f : ref.faults) ADD_FAILURE() << f;
+    EXPECT_EQ(ref.phase, Referee::DONE);
+    EXPECT_GT(ref.puzzles, 1);   // at least one puzzle solved on the way
+    // the money: the referee's books against the banks and the pot
+    for (int s = 1; s <= ref.seats; s++) EXPECT_EQ(j[s], ref.bank[s]) << "bank of seat " << s;
+    EXPECT_EQ(k, ref.pot);
+    // the winner: the first bank to reach the target, and only that one
+    EXPECT_NE(ref.winner, 0);
+    EXPECT_EQ(ref.dialog_winner, ref.winner);
+    EXPECT_EQ(leng, 999999999);
+    // the turn passed exactly on the misses and lost turns, each announced
+    EXPECT_EQ(ref.passes, ref.misses + ref.end_stops);
+    EXPECT_EQ(ref.clips_played(), ref.clips);
+    EXPECT_EQ(drv.shutdowns, 1);
+    std::printf("whole game, %d seats (%d computers), mode %d: %d puzzles, %d stops (%d automatic, %d special, %d "
+                "drawn), %d picks (%d by computers, %d revealed), %d hits, %d misses, %d lost turns, winner seat %d, "
+                "%ld virtual s, %.2f real s\n",
+                ref.seats, ref.computers, ref.mode, ref.puzzles, ref.stops, ref.auto_stops, ref.special_stops,
+                ref.drawn_stops, ref.picks, ref.computer_picks, ref.reveals, ref.hits, ref.misses, ref.end_stops,
+                ref.winner, drv.now / 1000, seconds);
+    return {seconds, drv.now};
+}
 
 }  // namespace
 
@@ -396,42 +648,35 @@ struct Referee {
 TEST(WholeGame, TwoHumanSeatsPlayToTheTarget)
 {
     drv::Driver drv;
-    drv::GameDir gd;
-    drv.idle_limit_ms = 20L * 60 * 1000;   // a game takes some five virtual minutes
-    drv::walk_to_game(drv, 1, 2, 0, 60000);
-    Referee ref(drv, 2, 60000);
-    drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
-    drv.on_present_hook = [&] { ref.on_present(); };
-
-    const auto started = std::chrono::steady_clock::now();
-    std::string exe = gd.exe();
-    char *argv[] = {exe.data(), nullptr};
-    game_main(1, argv);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-    for (const std::string &f : ref.faults) ADD_FAILURE() << f;
-    EXPECT_EQ(ref.phase, Referee::DONE);
-    EXPECT_GT(ref.puzzles, 1);          // at least one puzzle solved on the way
+    Referee ref(drv, 2, 0, 1, 60000, 1);
+    const GameResult r = referee_game(drv, ref);
     EXPECT_GT(ref.misses, 0);
     EXPECT_GT(ref.end_stops, 0);
-    // the money: every amount the stops put in is in a bank or still in the pot
-    EXPECT_EQ(j[1] + j[2] + k, ref.put_in);
-    EXPECT_EQ(j[1], ref.bank[1]);
-    EXPECT_EQ(j[2], ref.bank[2]);
-    EXPECT_EQ(k, ref.pot);
-    // the winner: the first bank to reach the target, and only that one
-    ASSERT_NE(ref.winner, 0);
-    EXPECT_EQ(ref.dialog_winner, ref.winner);
-    EXPECT_GE(j[ref.winner], 60000);
-    EXPECT_LT(j[3 - ref.winner], 60000);
-    EXPECT_EQ(leng, 999999999);
-    // the turn passed exactly on the misses and end-of-turn stops, announced
-    EXPECT_EQ(ref.passes, ref.misses + ref.end_stops);
-    EXPECT_EQ(drv.count_played(76) + drv.count_played(77), ref.passes + 1);
-    EXPECT_EQ(drv.count_played(82) + drv.count_played(83), ref.hits);
-    EXPECT_EQ(drv.shutdowns, 1);
-    EXPECT_LT(seconds, 20.0);
-    std::printf("whole game: %d stops, %d hits, %d misses, %d end-of-turn stops, %d puzzles, %ld virtual s, "
-                "%.2f real s\n",
-                ref.stops, ref.hits, ref.misses, ref.end_stops, ref.puzzles, drv.now / 1000, seconds);
+    EXPECT_GT(ref.reveals, 0);
+    EXPECT_LT(r.seconds, 20.0);
+}
+
+// One human against five computer seats, with the stop button (mode 1) and
+// with every spin automatic (mode 2): nobody clicks for a computer, and the
+// game comes to the win dialog.
+// QUORV_GAME_SEEDS sets the games per mode (1 by default; bench/liveness.sh
+// plays many).
+TEST(WholeGame, OneHumanAgainstFiveComputersInBothModes)
+{
+    const char *games_text = std::getenv("QUORV_GAME_SEEDS");
+    const int games = games_text && std::atoi(games_text) > 0 ? std::atoi(games_text) : 1;
+    double most_seconds = 0;
+    for (int run = 0; run < 2 * games; run++) {
+        const int mode = run % 2 + 1;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", game " << run / 2 + 1);
+        drv::Driver drv;
+        Referee ref(drv, 6, 5, mode, 60000, 100 * (run / 2 + 1) + mode);
+        const GameResult r = referee_game(drv, ref);
+        EXPECT_GT(ref.computer_picks, 10);
+        EXPECT_GT(ref.auto_stops, 10);
+        if (mode == 2) EXPECT_EQ(ref.auto_stops, ref.stops);
+        if (r.seconds > most_seconds) most_seconds = r.seconds;
+        if (HasFailure()) break;
+    }
+    EXPECT_LT(most_seconds, 30.0);
 }

@@ -2,6 +2,7 @@
 // lead-in, passes and stop, the arrow, and the stop resolution.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "headless.h"
@@ -161,7 +162,7 @@ TEST_F(LightBarTest, TheStopResolutionPaysTheStoppedPosition)
         bool passes;
     };
     const Case cases[] = {
-        {1, 300, 300, false},    // the reveal: nothing into the pot
+        {1, 300, 300, false},    // the reveal: nothing into the pot, a free letter found
         {2, 300, 5300, true},    // end of turn
         {3, 300, 600, false},    // double
         {3, 0, 0, false},        // double of an empty pot
@@ -170,6 +171,7 @@ TEST_F(LightBarTest, TheStopResolutionPaysTheStoppedPosition)
         {14, 300, 500, false},  {15, 300, 1300, false}, {16, 300, 800, false},  {17, 300, 5300, true},
         {19, 300, 1100, false}, {20, 300, 4300, false}, {21, 300, 400, false},
     };
+    pix::puzzle_on_board(1);   // a puzzle for the reveal to find a letter in
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "position " << c.pos << ", pot " << c.pot_before);
         drv.in = {};
@@ -306,9 +308,17 @@ TEST_F(LightBarTest, LeadInFadesInAndModeTwoHandsOver)
     drv.waits.clear();
     drv.sounds.clear();
     mod = 2;
+    lit.clear();
+    drv.in = {STOP_AT_X, STOP_AT_Y, 1, {}};   // a press on the stop button does nothing in mode 2
+    std::srand(5);   // a stop on a money position
     lightbar();
     EXPECT_TRUE(pix::shows(buffer, 189, 535, 206));
     EXPECT_TRUE(pix::shows(screen, 189, 535, 206));
-    EXPECT_EQ(played(71), 0);
-    EXPECT_TRUE(drv.waits.empty());
+    EXPECT_EQ(played(71), 1);
+    ASSERT_GE(drv.waits.size(), 2u);
+    EXPECT_EQ(drv.waits[0], 500);
+    EXPECT_EQ(drv.waits[1], 2000);
+    EXPECT_EQ(static_cast<int>(lit.size()), e2);   // one pass per advance, the stop after the last
+    EXPECT_EQ(e, e2 % 21 + 1);
+    EXPECT_EQ(i, 1);
 }

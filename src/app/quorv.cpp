@@ -1,16 +1,20 @@
 // The quorv program.
 #include <allegro.h>
 
+#include "assets.h"
 #include "quorv.h"
 
 extern "C" {
 extern void *allegro_icon;              // Allegro gives it to the window it makes
 extern const char *quorv_icon_xpm[];    // made by the asset builder
+extern const unsigned long long quorv_asset_digest;   // of the quorv.dat built with the program
+extern const long long quorv_asset_size;
 }
 
 int main(int argc, char **argv)
 {
     allegro_icon = quorv_icon_xpm;
+    game::built_assets = {quorv_asset_size, quorv_asset_digest};
     return game::game_main(argc, argv);
 }
 END_OF_MAIN()

@@ -25,18 +25,24 @@ void draw_lit(BITMAP *dst, int pos)
     draw(dst, positions[pos].picture, positions[pos].picture_x, PICTURE_Y);
 }
 
-// The stop and menu buttons' hit map in bmp, read under the pointer.
-void spin_hit_test()
+// The stop and menu buttons' hit map in bmp, read under the pointer.  The
+// map is the same on every pass, so it is built again only when something
+// else may have drawn into bmp since (built is false).
+void spin_hit_test(bool &built)
 {
-    clear_to_color(bmp, 0);
-    draw(bmp, STOP_MAP, STOP_X, STOP_Y);
-    draw(bmp, MENU_MAP, MENU_MAP_X, MENU_MAP_Y);
+    if (!built) {
+        clear_to_color(bmp, 0);
+        draw(bmp, STOP_MAP, STOP_X, STOP_Y);
+        draw(bmp, MENU_MAP, MENU_MAP_X, MENU_MAP_Y);
+        built = true;
+    }
     mm = getpixel(bmp, pointer_x(), pointer_y());
 }
 
 // The human pass loop, until the bar stops or the game ends.
 void human_passes()
 {
+    bool map_built = false;   // the menu draws its own maps into bmp
     for (;;) {
         e++;
         f1_rule();
@@ -48,7 +54,7 @@ void human_passes()
             if (quitting()) return;
             s2 = 4;
             uparrow();
-            spin_hit_test();
+            spin_hit_test(map_built);
             draw(buffer, STOP, STOP_X, STOP_Y);
             if (mm == hidd[1]) {
                 i = 1;
@@ -57,13 +63,14 @@ void human_passes()
             }
             if (mm == hidd[2]) {
                 menuu();
+                map_built = false;
                 if (quitting()) return;
             }
         } else {
             if (quitting()) return;
             f1_rule();
             s2 = 4;
-            spin_hit_test();
+            spin_hit_test(map_built);
             draw(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y);
             if (mm == hidd[1]) draw(buffer, STOP_LIT, STOP_X, STOP_Y);
             if (mm == hidd[2]) draw(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);

@@ -5,7 +5,7 @@ namespace game {
 
 // picture picture_x arrow_x value kind, value, flag
 const Position positions[22] = {
-    {0},
+    {},
     { 3, 165, 161, FIXED,     0,    REVE},     //  1 reveal
     { 4, 186, 183, FIXED,     5000, ENDTURN},  //  2 end of turn
     { 5, 207, 203, THE_POT,   0,    DOUD},     //  3 double

@@ -1,9 +1,102 @@
 // The reveal feature: a free letter for the seat.
+//
+// A stop on the reveal position shows a banner over the board, then the game
+// itself chooses a letter for the seat with the computer's machinery and
+// turns it over as a letter pick.  It pays nothing (the pot stays, the hit
+// pays no bank) and after a hit the seat keeps the turn and spins again.
+//
+// For a puzzle of 2 to 25 letters the scan walks the keys from where the last
+// scan of the puzzle stopped and every colour is tested against the board, so
+// the letter is always an open key on the board.  Longer puzzles draw their
+// letter at random, tested against the board only while the computer knows
+// the puzzle; a draw that names no open key is drawn again, so that the
+// reveal always ends with a pick.
+#include <cstdlib>
+
+#include "computer.h"
 #include "quorv.h"
+#include "tables.h"
 
 namespace game {
 
-// Until the reveal is built the seat simply spins again.
-int rev() { i = 0; return 0; }
+namespace {
+
+constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20;
+constexpr int REVEAL_LIT = 3, REVEAL_LIT_X = 165, REVEAL_LIT_Y = 21;
+constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
+constexpr int ARROW = 148, ARROW_X = 161, ARROW_Y = 129;
+constexpr int REVEAL_SOUND = 180, BANNER = 181;
+
+// Escape ends the reveal with the knowing flag cleared, the quit flag at once.
+bool ending()
+{
+    if (esc_held()) {
+        y1 = 0;
+        return true;
+    }
+    return yhyh6 == 1 || rstrt == 1;
+}
+
+}  // namespace
+
+int rev()
+{
+    hide_pointer();
+    if (ending()) return 0;
+
+    // The stop on the screen, the banner over the board.
+    draw(screen, BAR, BAR_X, BAR_Y);
+    draw(screen, REVEAL_LIT, REVEAL_LIT_X, REVEAL_LIT_Y);
+    draw(screen, STRIP, STRIP_X, STRIP_Y);
+    draw_masked(screen, ARROW, ARROW_X, ARROW_Y);
+    pause_ms(200);
+    play(REVEAL_SOUND);
+    grab2();
+    draw_masked(screen, BANNER, BOARD_X, BOARD_Y);
+    pause_ms(4000);
+    if (bmp7777) blit(bmp7777, screen, 0, 0, BOARD_X, BOARD_Y, 640, 480);
+    pause_ms(1400);
+
+    computer_hitmap();
+    blank_if_used();
+    enum { TOP, DRAW, EXAMINE } step = TOP;
+    for (;;) {
+        if (ending()) return 0;
+        if (step == TOP) {
+            step = DRAW;
+            if (o >= 2 && o <= 25) {
+                y1 = 1;
+                doit();
+                step = EXAMINE;
+            }
+        } else if (step == DRAW) {
+            x8++;
+            x7 = std::rand() % full_method.ranges.at(x8);
+            read_draw();
+            step = EXAMINE;
+        } else {
+            if (mm == hidd[43]) {   // a used key, or a 0 draw after one
+                step = DRAW;
+                continue;
+            }
+            if (y1 == 1) {
+                doit2();
+                if (y3 == 1) {      // on no board cell
+                    step = TOP;
+                    continue;
+                }
+            }
+            if (open_key_of(mm) < 0) {   // no key named (a 0 draw on the stop's colour)
+                step = DRAW;
+                continue;
+            }
+            break;
+        }
+    }
+
+    pick_colour(mm);
+    y1 = 0;
+    return 0;
+}
 
 }  // namespace game

@@ -5,7 +5,7 @@ namespace game {
 
 // panel current panel_y arrow_y marker_y turn keep  bank box rows and text y
 const Seat seats[7] = {
-    {0},
+    {},
     {55, 61,  19,  14,  16, 76, 82,  39,  59,  43},
     {56, 62,  69,  64,  66, 77, 83,  89, 109,  93},
     {57, 63, 119, 114, 116, 78, 84, 139, 159, 143},

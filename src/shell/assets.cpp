@@ -1,9 +1,12 @@
 // The asset data file: where it is, loading it, and checking what it holds.
 #include "assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "digest.h"
 #include "quorv.h"
 
 #ifndef QUORV_DAT_PASSWORD
@@ -13,6 +16,8 @@
 namespace game {
 
 const char *asset_password() { return QUORV_DAT_PASSWORD; }
+
+KnownAssets built_assets;
 
 char asset_kind(int n)
 {
@@ -130,15 +135,61 @@ bool object_sound(PACKFILE *c, int type)
     }
 }
 
-}  // namespace
+// The asset file opened without blocking (a FIFO or a device in its place
+// would hang an ordinary open) and only when it is a regular file; the
+// library then reads this very file through its descriptor's name.
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string &path)
+    {
+        fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0) return;
+        size_ = st.st_size;
+        name_ = "/proc/self/fd/" + std::to_string(fd_);
+        if (access(name_.c_str(), R_OK) != 0) name_ = path;   // no /proc: the path itself
+    }
+    ~OpenedFile()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    OpenedFile(const OpenedFile &) = delete;
+    OpenedFile &operator=(const OpenedFile &) = delete;
 
-bool asset_file_sound(const std::string &path)
+    bool ok() const { return fd_ >= 0; }
+    long long size() const { return size_; }
+    const char *name() const { return name_.c_str(); }
+    // The whole file; false when it cannot be read in full.
+    bool read_all(std::vector<unsigned char> &out) const
+    {
+        out.resize(static_cast<size_t>(size_));
+        size_t done = 0;
+        while (done < out.size()) {
+            ssize_t got = pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+            if (got <= 0) return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    long long size_ = 0;
+    std::string name_;
+};
+
+// The object-by-object walk of an opened file.
+bool walk_is_sound(const char *name)
 {
     // The library's own loader trusts the file; a file cut short or damaged
     // can crash it.  This walk reads every object header and checks every
     // size against what the file really holds before the loader sees it.
     packfile_password(asset_password());
-    PACKFILE *f = pack_fopen(path.c_str(), F_READ_PACKED);
+    PACKFILE *f = pack_fopen(name, F_READ_PACKED);
     if (!f) return false;
     bool ok = pack_mgetl(f) == DAT_MAGIC;
     long count = ok ? pack_mgetl(f) : 0;
@@ -168,11 +219,29 @@ bool asset_file_sound(const std::string &path)
     return ok;
 }
 
+// True when the file is, byte for byte, the one the build made.
+bool is_built_file(const OpenedFile &file)
+{
+    if (built_assets.size <= 0 || file.size() != built_assets.size) return false;
+    std::vector<unsigned char> data;
+    return file.read_all(data) && asset_digest(data.data(), data.size()) == built_assets.digest;
+}
+
+}  // namespace
+
+bool asset_file_sound(const std::string &path)
+{
+    OpenedFile file(path);
+    return file.ok() && walk_is_sound(file.name());
+}
+
 DATAFILE *load_assets(const std::string &path)
 {
-    if (!asset_file_sound(path)) return nullptr;
+    OpenedFile file(path);
+    if (!file.ok()) return nullptr;
+    if (!is_built_file(file) && !walk_is_sound(file.name())) return nullptr;
     packfile_password(asset_password());
-    DATAFILE *dat = load_datafile(path.c_str());
+    DATAFILE *dat = load_datafile(file.name());
     if (dat && !assets_look_right(dat)) {
         unload_datafile(dat);
         dat = nullptr;

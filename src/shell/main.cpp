@@ -68,7 +68,7 @@ int start_up(int argc, char **argv)
         return fail("cannot read the asset file ", buf + " (missing, damaged or made with another password)");
 
     buffer = create_bitmap(640, 480);
-    set_palette(static_cast<RGB *>(datafile[0].dat));
+    backend().set_game_palette(static_cast<RGB *>(datafile[0].dat));
     bmpyyy = create_bitmap(640, 480);
     bmpyyyy = create_bitmap(640, 480);
     bmp = create_bitmap(640, 480);

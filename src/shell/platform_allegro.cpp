@@ -1,9 +1,13 @@
 // The Allegro backend: a real window, the sound card, mouse and keyboard.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,17 +15,85 @@
 
 #include "quorv.h"
 
+#include <xalleg.h>
+
 
 namespace game {
 
 namespace {
 
-// Milliseconds a poll pass rests when it has no wait of its own.  Allegro reads
-// the mouse and keyboard every 10 ms in its own thread, so a press is still seen
-// on the first pass after it happened, a few milliseconds later than without
-// the rest; a waiting screen then costs about one percent of a core instead of
-// a whole core.
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds a waiting screen rests between two polls when nothing happens.
+// Input ends the rest at once: the background thread hears of a press, a
+// release, a move or a key as the window system sends it, and wakes the game.
 constexpr int kYieldMs = 20;
+
+// Rows of a present that differ from the screen are sent in bands; bands
+// closer than this are sent as one.
+constexpr int kBandGap = 8;
+
+// What the input side (the background thread) tells the game's own thread.
+InputLatch latch;
+std::mutex wake_lock;
+std::condition_variable wake_signal;
+unsigned long input_count = 0;      // under wake_lock
+
+void input_arrived()
+{
+    {
+        std::lock_guard<std::mutex> hold(wake_lock);
+        input_count++;
+    }
+    wake_signal.notify_all();
+}
+
+void on_mouse(int flags)
+{
+    if (flags & MOUSE_FLAG_LEFT_DOWN) latch.button(true, mouse_x, mouse_y);
+    if (flags & MOUSE_FLAG_LEFT_UP) latch.button(false, mouse_x, mouse_y);
+    input_arrived();
+}
+
+void on_key(int scancode)
+{
+    latch.key(scancode & 0x7f, (scancode & 0x80) == 0);
+    input_arrived();
+}
+
+void sleep_until(Clock::time_point end)
+{
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+    timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+// Whatever the game drew goes to the window system now; input that the game's
+// own thread read off the connection is handed to the background thread.
+void send_to_window(bool wait_for_server)
+{
+    if (!_xwin.display) return;
+    XLOCK();
+    if (wait_for_server)
+        XSync(_xwin.display, False);
+    else
+        XFlush(_xwin.display);
+    bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
+    XUNLOCK();
+    if (queued) wake_background_thread();
+}
+
+// First and last column in which two rows of n bytes differ; false when none.
+bool row_difference(const unsigned char *a, const unsigned char *b, int n, int &first, int &last)
+{
+    if (std::memcmp(a, b, n) == 0) return false;
+    first = 0;
+    while (a[first] == b[first]) first++;
+    last = n - 1;
+    while (a[last] == b[last]) last--;
+    return true;
+}
 
 class AllegroBackend : public Backend {
 public:
@@ -32,6 +104,7 @@ public:
         watch_window_system();
         install_timer();
         install_keyboard();
+        keyboard_lowlevel_callback = on_key;
         return true;
     }
 
@@ -76,41 +149,104 @@ public:
         // copied to the screen never wipe it.
         install_mouse();
         enable_hardware_cursor();
+        latch.button((mouse_b & 1) != 0, mouse_x, mouse_y);
+        mouse_callback = on_mouse;
     }
     void set_pointer_sprite(BITMAP *sprite) override { set_mouse_sprite(sprite); }
-    void shutdown_library() override { allegro_exit(); }
+    void shutdown_library() override
+    {
+        mouse_callback = nullptr;
+        keyboard_lowlevel_callback = nullptr;
+        allegro_exit();
+    }
 
-    // A pause watches Escape in slices, so that a press let go before the
-    // pause ends is still seen at the next check.
     void wait(int ms) override
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            rest(static_cast<unsigned>(std::min<long long>(left.count(), 10)));
-            if (key[KEY_ESC]) escape_seen_ = true;
-        }
+        send_to_window(false);
+        latch.rest_begins();
+        const auto now = Clock::now();
+        const auto length = std::chrono::milliseconds(ms);
+        const bool on_timeline = timeline_set_ && now >= timeline_ && now - timeline_ < length;
+        timeline_ = (on_timeline ? timeline_ : now) + length;
+        timeline_set_ = true;
+        sleep_until(timeline_);
     }
-    void yield() override { rest(kYieldMs); }
+
+    void yield() override
+    {
+        send_to_window(false);
+        latch.rest_begins();
+        std::unique_lock<std::mutex> hold(wake_lock);
+        wake_signal.wait_until(hold, Clock::now() + std::chrono::milliseconds(kYieldMs),
+                               [this] { return input_count != input_seen_; });
+        input_seen_ = input_count;
+    }
 
     void present(BITMAP *canvas) override
     {
-        if (same_as_screen(canvas)) return;
-        blit(canvas, screen, 0, 0, 0, 0, 640, 480);
+        if (!screen || !canvas) return;
+        if (canvas->w < 640 || canvas->h < 480 || screen->w < 640 || screen->h < 480 ||
+            bitmap_color_depth(canvas) != 8 || bitmap_color_depth(screen) != 8) {
+            blit(canvas, screen, 0, 0, 0, 0, 640, 480);
+            send_to_window(true);
+            return;
+        }
+        // Only the rows that differ from what the screen shows are sent, in
+        // bands from the first to the last column that differs.
+        struct Band {
+            int top, bottom, left, right;
+        };
+        Band bands[480 / (kBandGap + 1) + 2];
+        int count = 0;
+        acquire_bitmap(screen);
+        for (int y = 0; y < 480; y++) {
+            int first, last;
+            if (!row_difference(canvas->line[y], screen->line[y], 640, first, last)) continue;
+            Band *b = count > 0 ? &bands[count - 1] : nullptr;
+            if (b && y - b->bottom <= kBandGap) {
+                b->bottom = y;
+                b->left = std::min(b->left, first);
+                b->right = std::max(b->right, last);
+            } else {
+                bands[count++] = {y, y, first, last};
+            }
+        }
+        release_bitmap(screen);
+        if (count == 0) return;
+        for (int n = 0; n < count; n++) {
+            const Band &b = bands[n];
+            blit(canvas, screen, b.left, b.top, b.left, b.top, b.right - b.left + 1, b.bottom - b.top + 1);
+        }
+        send_to_window(true);
     }
 
-    void pointer_show(BITMAP *where) override { show_mouse(where); }
+    void pointer_show(BITMAP *where) override
+    {
+        // Showing the window system's pointer where it is shown already would
+        // only build the same X cursor again.
+        if (where == _mouse_screen && (where == nullptr || (where == screen && (gfx_capabilities & GFX_HW_CURSOR))))
+            return;
+        show_mouse(where);
+    }
     void pointer_scare() override { scare_mouse(); }
     void pointer_unscare() override { unscare_mouse(); }
     void pointer_move(int x, int y) override { position_mouse(x, y); }
 
-    int mouse_buttons() override { poll_mouse(); return mouse_b; }
-    int mouse_xpos() override { return mouse_x; }
-    int mouse_ypos() override { return mouse_y; }
+    int mouse_buttons() override { return latch.button_held() ? 1 : 0; }
+    int mouse_xpos() override
+    {
+        int x, y;
+        return latch.pressed_at(x, y) ? x : mouse_x;
+    }
+    int mouse_ypos() override
+    {
+        int x, y;
+        return latch.pressed_at(x, y) ? y : mouse_y;
+    }
     bool key_down(int scancode) override
     {
-        return key[scancode] != 0 || (scancode == KEY_ESC && escape_seen_);
+        if (InputLatch::kept(scancode)) return latch.key_held(scancode);
+        return key[scancode] != 0;
     }
 
     void sound_play(int asset, int vol, int pan, int freq, int loop) override
@@ -122,13 +258,19 @@ public:
         if (datafile) stop_sample(snd(asset));
     }
 
+    void set_game_palette(const RGB *palette) override
+    {
+        set_palette_range(palette, 0, PAL_SIZE - 1, is_windowed_mode() ? FALSE : TRUE);
+    }
     void fade_in_to(const RGB *palette, int speed) override { fade_in(palette, speed); }
     void fade_out_from(int speed) override { fade_out(speed); }
 
     void open_web_page(const std::string &url) override { spawn_detached("xdg-open", url); }
 
 private:
-    bool escape_seen_ = false;
+    Clock::time_point timeline_;    // where the last pause ended
+    bool timeline_set_ = false;
+    unsigned long input_seen_ = 0;  // input_count at the end of the last rest
 };
 
 AllegroBackend allegro_one;

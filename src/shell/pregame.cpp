@@ -130,7 +130,7 @@ int winorfull()
     if (modaa == 2) {
         // Where full screen cannot be had, the game plays on in its window.
         if (!backend().open_fullscreen()) modaa = 1;
-        set_palette(static_cast<RGB *>(datafile[0].dat));
+        backend().set_game_palette(static_cast<RGB *>(datafile[0].dat));
     }
     black_second();
     return 0;

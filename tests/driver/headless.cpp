@@ -161,7 +161,7 @@ void Driver::run_due_steps(bool at_present)
             last_fired_ = s.label.empty() ? "(unnamed step)" : s.label;
             script_.pop_front();
             act(in);
-            if (in.keys.count(KEY_ESC)) escape_seen_ = true;
+            sync_latch();
             step_base_ = now;
             presents_at_base_ = presents;
             at_present = false;   // one present fires at most one present step
@@ -200,15 +200,31 @@ void Driver::advance(long ms)
 
 /* Backend -------------------------------------------------------------- */
 
+void Driver::sync_latch()
+{
+    const bool button = (in.buttons & 1) != 0;
+    if (button != latch_button_) latch_.button(button, in.x, in.y);
+    latch_button_ = button;
+    const bool esc = in.keys.count(KEY_ESC) != 0, f1 = in.keys.count(KEY_F1) != 0;
+    if (esc != latch_esc_) latch_.key(KEY_ESC, esc);
+    if (f1 != latch_f1_) latch_.key(KEY_F1, f1);
+    latch_esc_ = esc;
+    latch_f1_ = f1;
+}
+
 void Driver::wait(int ms)
 {
     if (on_wait_hook) on_wait_hook(ms);
+    sync_latch();
+    latch_.rest_begins();
     waits.push_back(ms);
     advance(ms);
 }
 
 void Driver::yield()
 {
+    sync_latch();
+    latch_.rest_begins();
     yielded_ms += kYieldMs;
     advance(kYieldMs);
 }
@@ -234,15 +250,34 @@ int Driver::mouse_buttons()
     polls_without_time_++;
     run_due_steps(false);
     check_limits();
-    return in.buttons;
+    sync_latch();
+    const bool held = latch_.button_held();
+    if (held) button_polls_held++;
+    if (held && (in.buttons & 1)) button_polls_live++;
+    return held ? 1 : 0;
+}
+
+int Driver::mouse_xpos()
+{
+    int x, y;
+    return latch_.pressed_at(x, y) ? x : in.x;
+}
+
+int Driver::mouse_ypos()
+{
+    int x, y;
+    return latch_.pressed_at(x, y) ? y : in.y;
 }
 
 bool Driver::key_down(int scancode)
 {
     polls_without_time_++;
-    // Escape pressed at any moment counts, as the real backend watches it
-    // through every pause.
-    return in.keys.count(scancode) != 0 || (scancode == KEY_ESC && escape_seen_);
+    check_limits();   // a loop that polls only the keys (a choice without a wait) fails too
+    sync_latch();
+    // Escape and F1 go through the latch, as in a real window: a tap inside
+    // a pause or a rest is seen at the next check.
+    if (game::InputLatch::kept(scancode)) return latch_.key_held(scancode);
+    return in.keys.count(scancode) != 0;
 }
 
 void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)

@@ -84,7 +84,8 @@ public:
     void forget_escape()
     {
         in.keys.erase(KEY_ESC);
-        escape_seen_ = false;
+        sync_latch();
+        latch_.forget_key(KEY_ESC);
     }
 
     // How long a run may go on, in virtual ms, after its script has run out.
@@ -106,6 +107,8 @@ public:
     BITMAP *pointer_sprite = nullptr;
     int mouse_installs = 0;
     long polls = 0;
+    long button_polls_held = 0;         // polls that saw the button held
+    long button_polls_live = 0;         // of those, polls made while it really was down
 
     // Called at every wait (before the clock moves) and every present.
     std::function<void(int ms)> on_wait_hook;
@@ -134,8 +137,8 @@ public:
     void pointer_unscare() override {}
     void pointer_move(int x, int y) override { in.x = x; in.y = y; }
     int mouse_buttons() override;
-    int mouse_xpos() override { return in.x; }
-    int mouse_ypos() override { return in.y; }
+    int mouse_xpos() override;
+    int mouse_ypos() override;
     bool key_down(int scancode) override;
     void sound_play(int asset, int vol, int pan, int freq, int loop) override;
     void sound_stop(int asset) override;
@@ -157,7 +160,13 @@ private:
     long idle_since_ = -1;      // when the script ran out
     long polls_without_time_ = 0;
     std::string last_fired_ = "(none)";
-    bool escape_seen_ = false;  // Escape has been down at some moment
+    // The game's own input latch, told of every change of in as the script
+    // (or a test) makes it, so that a press inside a rest is kept as in a
+    // real window.
+    game::InputLatch latch_;
+    bool latch_button_ = false;
+    bool latch_esc_ = false, latch_f1_ = false;
+    void sync_latch();
 
     void advance(long ms);
     void run_due_steps(bool at_present);

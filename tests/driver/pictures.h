@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "catalogue.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -98,6 +99,21 @@ inline void two_seats_under_way()
     s1 = s2 = 4;
     leng = 999999999;
     player();
+}
+
+// The puzzle of a slot on the board and a fresh keyboard, as the puzzle start
+// leaves them (the rotation store untouched).
+inline void puzzle_on_board(int slot)
+{
+    using namespace game;
+    rectfill(bmp, 0, 0, 500, 100, 0);
+    textout_ex(bmp, fnt(51), catalogue[slot].text, 5, 5, -1, -1);
+    o = catalogue[slot].letters;
+    h = 0;
+    for (int flag = 1; flag <= 27; flag++) r[flag] = 0;
+    draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
+    num3();
+    num4();
 }
 
 // The amount drawn in a money box, read back by drawing the expected text

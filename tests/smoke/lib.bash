@@ -101,3 +101,47 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
 # How many distinct colours a screenshot has (a blank screen has one).
 colours() { convert "$1" -format "%k" info:; }
+
+# ---------------------------------------------------------------------------
+# The game screen.
+
+# Distinct colours in a region of a screenshot.
+region_colours() { convert "$1" -crop "$4x$5+$2+$3" +repage -format "%k" info:; }
+# Pixels that differ between two screenshots in a region.
+region_diff() {
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$SMOKE_OUT/diff-a.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$SMOKE_OUT/diff-b.png"
+    compare -metric AE "$SMOKE_OUT/diff-a.png" "$SMOKE_OUT/diff-b.png" null: 2>&1 | sed 's/[^0-9].*//' || true
+}
+
+# Pixels of the light bar's arrow colour under the bar (the arrow is gold).
+arrow_pixels() {
+    convert "$1" -crop 450x20+159+128 +repage -fuzz 12% -fill white -opaque "srgb(251,211,69)" \
+        -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Wait (up to $2 seconds) for a new screen after the one in screenshot $1: a
+# picture of many colours that differs from it in most places.
+wait_new_screen() {
+    local prev=$1 limit=$2 i cur
+    for i in $(seq 1 $((limit * 4))); do
+        sleep 0.25
+        cur=$(shot waiting)
+        if [ "$(colours "$cur")" -gt 50 ] && [ "$(region_diff "$prev" "$cur" 0 0 640 480)" -gt 60000 ]; then
+            cp "$cur" "$SMOKE_OUT/last-screen.png"
+            return 0
+        fi
+    done
+    fail "no new screen after $(basename "$prev") within $limit s"
+}
+
+# A click on a screen once it is up (it polls its buttons from then on).
+click_next() {
+    local name=$1 x=$2 y=$3 before
+    before=$(shot "before-$name")
+    wait_new_screen "$before" 15
+    sleep 0.8
+    cp "$SMOKE_OUT/last-screen.png" "$SMOKE_OUT/$name.png"
+    click_at "$x" "$y"
+}
+

@@ -63,9 +63,10 @@ HELP_TEXT = [
     "Twenty-one lights run along the top of the screen; one of them is lit at a time and the light runs "
     "left to right and round again. Most lights carry money: 100, 200, 400, 500, 600, 800, 1000, 2000 or "
     "4000. Where the bar stops, that amount goes into the pot, and an arrow below the bar marks the place. "
-    "Nine lights are special: see SPECIAL LIGHTS. In MODE 1 you stop the bar yourself with the STOP button; "
-    "in MODE 2 (the button then shows AUTO), and for every computer seat, the bar runs and stops by "
-    "itself.",
+    "Nine lights are special: see SPECIAL LIGHTS. In MODE 1 you stop the bar yourself with the STOP button. "
+    "In MODE 2 every spin is automatic: the button shows AUTO, the bar runs for a random while and stops by "
+    "itself, and you only pick the letters. A computer seat's bar always stops by itself; the MENU button "
+    "still answers while it runs.",
     [
         ("FREE LETTER", "the game turns over a letter of the phrase for you. It pays nothing, "
                         "and you spin again."),
@@ -81,12 +82,15 @@ HELP_TEXT = [
     "bar has stopped, click a letter to pick it. A picked letter goes dark and cannot be picked again in "
     "this puzzle, found or not. A found letter pays the whole pot once, however many tiles it turns over. "
     "Only letters are picked; there is no guessing of the whole phrase: keep finding letters until every "
-    "tile shows. While a computer seat plays, the pointer is hidden and the computer picks by itself.",
+    "tile shows. While a computer seat plays, the pointer is hidden: the computer thinks for a moment, "
+    "the arrow marks where its bar stopped, and its letter pops off the keyboard just like yours.",
     "Two to six seats play in turn, from the top of the column at the left. The bright panel and the arrow "
     "show whose turn it is, and the announcer calls the seat. Before the game you choose how many seats "
     "play and how many of them the computer plays: the computer takes the last seats, and at least one "
-    "seat always stays human. A computer seat carries a marker on its panel, spins and picks its letters "
-    "by itself. How well the computer plays is chosen in the menu.",
+    "seat always stays human. A computer seat carries a marker on its panel and plays its whole turn by "
+    "itself, spin and letter: nobody clicks for it. It tries the common letters first (E, A and T) and "
+    "reads the board once enough tiles show. How well it plays is chosen in the menu: the easier "
+    "computers read the board later, or never.",
     "Every stop adds its amount to the POT at the bottom right. A found letter pays the whole pot into the "
     "bank of the seat that found it (shown under its name) and the pot starts again from 0. A miss leaves "
     "the pot growing for the next seat, also into the next puzzle. Before play you choose the target: "

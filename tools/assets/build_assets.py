@@ -114,27 +114,82 @@ def write_sources(assets, src):
     return files
 
 
+def _scramble(data, password):
+    """The packfile password's scrambling (its own inverse): every byte of the
+    file, from the first, XOR the password's bytes in turn."""
+    pw = np.frombuffer(password.encode(), dtype=np.uint8)
+    raw = np.frombuffer(data, dtype=np.uint8)
+    return (raw ^ np.resize(pw, len(raw))).tobytes()
+
+
+def _records(plain):
+    """The magic and the object records (properties, type, sizes, data) of an
+    uncompressed datafile."""
+    if plain[4:8] != b"ALL.":
+        raise SystemExit("asset builder: dat wrote something that is not a datafile")
+    count = int.from_bytes(plain[8:12], "big")
+    pos, out = 12, []
+    for _ in range(count):
+        start = pos
+        while plain[pos:pos + 4] == b"prop":
+            pos += 12 + int.from_bytes(plain[pos + 8:pos + 12], "big")
+        size, unpacked = int.from_bytes(plain[pos + 4:pos + 8], "big"), int.from_bytes(plain[pos + 8:pos + 12], "big")
+        if size != unpacked:
+            raise SystemExit("asset builder: dat compressed an object")
+        pos += 12 + size
+        out.append(plain[start:pos])
+    return plain[:4], out
+
+
 def pack(files, dat_tool, password, target):
-    """Add the files to a new datafile in order, one dat call per run of a type."""
-    tmp = target + ".part"
-    if os.path.exists(tmp):
-        os.remove(tmp)
-    runs = []
+    """The files as one uncompressed datafile, in order.
+
+    `dat` converts each kind of file (one call per kind, all at once); the
+    objects it writes are then put together in index order.  Stored
+    uncompressed, the file costs no unpacking when the game loads it.
+    """
+    kinds = {}
     for kind, path in files:
-        if runs and runs[-1][0] == kind:
-            runs[-1][1].append(path)
-        else:
-            runs.append((kind, [path]))
-    env = dict(os.environ)
-    env["TMPDIR"] = env["TEMP"] = env["TMP"] = os.path.dirname(os.path.abspath(target))
-    for kind, paths in runs:
-        cmd = [dat_tool, "-a", "-n0", "-s1", "-c1", "-t", kind]
+        kinds.setdefault(kind, []).append(path)
+    parts, calls = {}, []
+    for kind, paths in kinds.items():
+        part = f"{target}.{kind.lower()}.part"
+        scratch = part + ".tmp"
+        os.makedirs(scratch, exist_ok=True)
+        if os.path.exists(part):
+            os.remove(part)
+        cmd = [dat_tool, "-a", "-n0", "-s1", "-c0", "-t", kind]
         if kind == "BMP":
             cmd += ["-bpp", "8"]
-        cmd += ["-007", password, tmp] + paths
-        r = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if r.returncode != 0:
-            raise SystemExit("asset builder: dat failed:\n" + r.stdout)
+        cmd += ["-007", password, part] + paths
+        env = dict(os.environ)
+        env["TMPDIR"] = env["TEMP"] = env["TMP"] = scratch
+        calls.append((subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True),
+                      part, scratch, kind))
+    for proc, part, scratch, kind in calls:
+        log, _ = proc.communicate()
+        if proc.returncode != 0:
+            raise SystemExit("asset builder: dat failed:\n" + log)
+        with open(part, "rb") as f:
+            parts[kind] = _records(_scramble(f.read(), password))
+        if kind == "PAL":
+            # dat leaves whatever its memory held in the colours' padding
+            # bytes; they are never read, and are written as 0.
+            rec = bytearray(parts[kind][1][0])
+            rec[len(rec) - 1024 + 3::4] = bytes(256)
+            parts[kind][1][0] = bytes(rec)
+        os.remove(part)
+        os.rmdir(scratch)
+    taken = {kind: 0 for kind in kinds}
+    body = []
+    for kind, _ in files:
+        body.append(parts[kind][1][taken[kind]])
+        taken[kind] += 1
+    magic = next(iter(parts.values()))[0]
+    plain = magic + b"ALL." + len(files).to_bytes(4, "big") + b"".join(body)
+    tmp = target + ".part"
+    with open(tmp, "wb") as f:
+        f.write(_scramble(plain, password))
     os.replace(tmp, target)
 
 

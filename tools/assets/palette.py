@@ -100,6 +100,11 @@ def nearest(rgb):
     return int(_ART_IDX[int(np.argmin(d))])
 
 
+# The art index nearest to every colour met so far, by packed 0xRRGGBB value
+# (255 = not looked up yet; 255 is never an art index).
+_NEAREST = np.full(1 << 24, 255, dtype=np.uint8)
+
+
 def quantize(img, masked=False):
     """An RGB or RGBA picture as an 8-bit picture in the game palette.
 
@@ -109,14 +114,15 @@ def quantize(img, masked=False):
     """
     rgba = np.asarray(img.convert("RGBA"), dtype=np.int32)
     h, w, _ = rgba.shape
-    rgb = rgba[:, :, :3].reshape(-1, 3)
-    colours, inverse = np.unique(rgb, axis=0, return_inverse=True)
-    out_idx = np.empty(len(colours), dtype=np.uint8)
-    for start in range(0, len(colours), 4096):
-        chunk = colours[start:start + 4096]
-        d = ((chunk[:, None, :] - _ART_RGB[None, :, :]) ** 2).sum(axis=2)
-        out_idx[start:start + 4096] = _ART_IDX[np.argmin(d, axis=1)]
-    data = out_idx[inverse.reshape(-1)].reshape(h, w)
+    packed = (rgba[:, :, 0] << 16) | (rgba[:, :, 1] << 8) | rgba[:, :, 2]
+    colours = np.unique(packed)
+    new = colours[_NEAREST[colours] == 255]
+    for start in range(0, len(new), 4096):
+        chunk = new[start:start + 4096]
+        rgb = np.stack([(chunk >> 16) & 255, (chunk >> 8) & 255, chunk & 255], axis=1)
+        d = ((rgb[:, None, :] - _ART_RGB[None, :, :]) ** 2).sum(axis=2)
+        _NEAREST[chunk] = _ART_IDX[np.argmin(d, axis=1)]
+    data = _NEAREST[packed]
     if masked:
         data = np.where(rgba[:, :, 3] < 128, 0, data).astype(np.uint8)
     return indexed(data)

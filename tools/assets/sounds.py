@@ -3,6 +3,7 @@ announcer's clips (76..87), spoken by espeak-ng and dressed with sox."""
 
 import os
 import subprocess
+from concurrent.futures import ThreadPoolExecutor
 import tempfile
 import wave
 
@@ -204,7 +205,7 @@ def speak(text, tools, pitch=42, speed=150):
         done = os.path.join(d, "done.wav")
         subprocess.run([espeak, "-v", "en-us+m3", "-p", str(pitch), "-s", str(speed), "-a", "180", "-w", raw, text],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([sox, raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-200", "compand",
+        subprocess.run([sox, "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-200", "compand",
                         "0.02,0.2", "-60,-60,-30,-12,0,-6", "-4", "reverb", "35", "50", "60", "gain", "-n", "-1"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
@@ -221,9 +222,15 @@ def build(a):
     a.sample(73, hit(), WHO)
     a.sample(74, tune(), WHO)
     a.sample(75, stop(), WHO)
+    # The twelve announcements are spoken side by side.
+    lines = {}
     for seat in range(6):
-        a.sample(76 + seat, speak(f"Player {NUMBERS[seat]}, it's your turn!", a.tools), WHO)
-        a.sample(82 + seat, speak(f"Player {NUMBERS[seat]}, spin again!", a.tools), WHO)
+        lines[76 + seat] = f"Player {NUMBERS[seat]}, it's your turn!"
+        lines[82 + seat] = f"Player {NUMBERS[seat]}, spin again!"
+    with ThreadPoolExecutor(max_workers=len(lines)) as pool:
+        voices = dict(zip(lines, pool.map(lambda text: speak(text, a.tools), lines.values())))
+    for n in sorted(lines):
+        a.sample(n, voices[n], WHO)
     a.sample(154, pop(), WHO)
     a.sample(155, end_of_turn(), WHO)
     a.sample(156, sparkle(), WHO)

@@ -1,0 +1,85 @@
+// The input latch: a press let go before the game looked still counts once.
+#include "platform.h"
+
+namespace game {
+
+bool InputLatch::Track::read()
+{
+    if (down) {
+        // Held now: the press is seen as it is, and is spent.
+        seen = downs;
+        shown = false;
+        return true;
+    }
+    if (shown) return true;
+    if (downs != seen) {
+        seen = downs;
+        shown = true;
+        return true;
+    }
+    return false;
+}
+
+void InputLatch::button(bool down, int x, int y)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    if (down && !mouse_.down) {
+        mouse_.downs++;
+        press_x_ = x;
+        press_y_ = y;
+    }
+    mouse_.down = down;
+}
+
+void InputLatch::key(int scancode, bool down)
+{
+    if (!kept(scancode)) return;
+    std::lock_guard<std::mutex> hold(lock_);
+    Track &t = track(scancode);
+    if (down && !t.down) t.downs++;
+    t.down = down;
+}
+
+bool InputLatch::button_held()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return mouse_.read();
+}
+
+bool InputLatch::pressed_at(int &x, int &y)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!mouse_.shown) return false;
+    x = press_x_;
+    y = press_y_;
+    return true;
+}
+
+bool InputLatch::key_held(int scancode)
+{
+    if (!kept(scancode)) return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    return track(scancode).read();
+}
+
+void InputLatch::rest_begins()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    mouse_.shown = esc_.shown = f1_.shown = false;
+}
+
+void InputLatch::clear()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    mouse_ = esc_ = f1_ = Track();
+}
+
+void InputLatch::forget_key(int scancode)
+{
+    if (!kept(scancode)) return;
+    std::lock_guard<std::mutex> hold(lock_);
+    Track &t = track(scancode);
+    t = Track();
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program in a real window against a computer seat: through the
+# screens before play to a game of one human and one computer (mode 1, two
+# seats, one computer, target 60000).  The human stops the bar and clicks a
+# letter the first puzzle does not have, so that the turn passes; the
+# computer seat's spin and letter pick then happen with nobody clicking: a key
+# that the script never clicked goes blank while the computer's seat has the
+# turn.
+source "$(dirname "$0")/lib.bash"
+
+LAYOUT="$(dirname "$QUORV_BIN")/layout.json"
+[ -f "$LAYOUT" ] || fail "no layout tables beside the program ($LAYOUT)"
+
+# What a screenshot shows: the seat whose turn arrow is lit (0 for none) and
+# the letters whose keys are blank, e.g. "2 AZ".
+look() {
+    convert "$1" ppm:- | python3 -c '
+import json, sys
+keys = json.load(open(sys.argv[1]))["keys"]
+data = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:                       # P6 width height maxval
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+at += 1
+width = int(fields[1])
+def rgb(x, y):
+    o = at + 3 * (y * width + x)
+    return data[o], data[o + 1], data[o + 2]
+def gold(c): return c[0] > 200 and c[1] > 150 and c[2] < 130
+seat, most = 0, 30
+for s in range(1, 7):                        # the turn arrows beside the seat panels
+    y0 = 14 + 50 * (s - 1)
+    count = sum(gold(rgb(x, y)) for x in range(134, 158) for y in range(y0, y0 + 26))
+    if count > most: seat, most = s, count
+blank = ""
+for k in keys:
+    x1, y1, x2, y2 = k["blank"]
+    if all(rgb(x, y) == (0, 0, 0) for x in range(x1, x2 + 1) for y in range(y1, y2 + 1)):
+        blank += k["letter"]
+print(seat, blank or "-")
+' "$LAYOUT"
+}
+
+# Where a letter's key is (the seed point of its region).
+key_point() {
+    python3 -c '
+import json, sys
+for k in json.load(open(sys.argv[1]))["keys"]:
+    if k["letter"] == sys.argv[2]: print(*k["seed"])
+' "$LAYOUT" "$1"
+}
+
+start_x
+install_game
+start_game
+sleep 2
+click_at 320 348                # the splash: a press away from the link
+click_next window-choice 163 378
+click_next title 104 410        # play
+click_next mode 165 240         # mode 1
+click_next seats 222 332        # two seats
+click_next computers 240 332    # one computer seat: seat 2
+click_next target 317 276       # 60000
+
+clicked=""                      # letters the script clicked
+seen_on_human_turns=""          # keys blank while the human had the turn
+misses="ZQXJVWYFGHIMPU"         # letters the first puzzle (slot 1) does not have
+found=""
+deadline=$((SECONDS + 150))
+while [ $SECONDS -lt $deadline ] && [ -z "$found" ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$SMOKE_OUT/game.log")"
+    a=$(shot computer-a)
+    sleep 0.15
+    b=$(shot computer-b)
+    read -r seat blank <<<"$(look "$b")"
+    [ "$blank" = "-" ] && blank=""
+    if [ "$seat" = 2 ]; then
+        for ((n = 0; n < ${#blank}; n++)); do
+            letter=${blank:n:1}
+            case "$clicked$seen_on_human_turns" in *"$letter"*) ;; *) found=$letter ;; esac
+        done
+        continue
+    fi
+    [ "$seat" = 1 ] || continue
+    seen_on_human_turns="$seen_on_human_turns$blank"
+    # the human's spin: stop the bar once it runs, then click a missing letter
+    if [ "$(region_diff "$a" "$b" 164 20 444 106)" -gt 200 ] &&
+       [ "$(region_diff "$a" "$b" 155 180 351 101)" -eq 0 ]; then
+        click_at 583 254
+        move_to 400 300
+        sleep 1.2
+        stopped=$(shot computer-stopped)
+        if [ "$(arrow_pixels "$stopped")" -gt 60 ]; then
+            letter=${misses:${#clicked}:1}
+            [ -n "$letter" ] || fail "no missing letter left to click"
+            read -r x y <<<"$(key_point "$letter")"
+            click_at "$x" "$y"
+            move_to 400 300
+            clicked="$clicked$letter"
+            sleep 1
+        fi
+    fi
+done
+[ -n "$clicked" ] || fail "the human's turn never came to a letter pick"
+[ -n "$found" ] || fail "no key went blank on the computer's turn (clicked: $clicked)"
+cp "$b" "$SMOKE_OUT/computer-picked.png"
+echo "the computer seat picked $found by itself (the script clicked $clicked)"
+
+hold_key Escape 3.5
+wait_game_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "Escape: exit status $GAME_STATUS, expected 0"
+echo "smoke computer: ok"

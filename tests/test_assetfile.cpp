@@ -1,0 +1,108 @@
+// Opening and checking the asset file: what is not a regular file is refused
+// at once (never waited on), and the file the build made is known by its
+// digest while any other file gets the whole check.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "assets.h"
+#include "digest.h"
+#include "headless.h"
+
+using namespace game;
+
+namespace {
+
+std::string file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint64_t digest_of(const std::string &bytes)
+{
+    return asset_digest(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+}
+
+// The built file's size and digest as the program keeps them, for one test.
+struct KnownBuiltFile {
+    KnownBuiltFile()
+    {
+        const std::string bytes = file_bytes(drv::Driver::built_dat());
+        built_assets = {static_cast<long long>(bytes.size()), digest_of(bytes)};
+    }
+    ~KnownBuiltFile() { built_assets = {}; }
+};
+
+}  // namespace
+
+TEST(AssetFile, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    const std::string fifo = gd.dir + "/fifo.dat", folder = gd.dir + "/folder.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string cases[] = {fifo, folder, "/dev/null", gd.dir + "/missing.dat"};
+    for (const std::string &path : cases) {
+        auto check = std::async(std::launch::async, [&path] {
+            return std::make_pair(asset_file_sound(path), load_assets(path) != nullptr);
+        });
+        if (check.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // a writer lets a reader blocked on the FIFO go, so the test ends
+            int unblock = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            ADD_FAILURE() << path << ": the check waits on it";
+            check.wait();
+            if (unblock >= 0) close(unblock);
+            continue;
+        }
+        auto [sound, loaded] = check.get();
+        EXPECT_FALSE(sound) << path;
+        EXPECT_FALSE(loaded) << path;
+    }
+    // a link to the real file is a regular file
+    const std::string link = gd.dir + "/link.dat";
+    ASSERT_EQ(symlink(drv::Driver::built_dat().c_str(), link.c_str()), 0);
+    DATAFILE *dat = load_assets(link);
+    EXPECT_NE(dat, nullptr);
+    if (dat) unload_datafile(dat);
+}
+
+TEST(AssetFile, TheBuiltFileIsKnownByItsDigestAndAnyOtherFileIsWalked)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    KnownBuiltFile known;
+    DATAFILE *dat = load_assets(drv::Driver::built_dat());
+    ASSERT_NE(dat, nullptr);
+    EXPECT_TRUE(assets_look_right(dat));
+    unload_datafile(dat);
+
+    // Of the same size, but with an object's sizes damaged: the digest does
+    // not match, the walk runs and refuses it before the loader sees it.
+    const std::string bytes = file_bytes(drv::Driver::built_dat());
+    std::string damaged = bytes;
+    for (int n = 40; n < 52; n++) damaged[n] = static_cast<char>(damaged[n] ^ 0x7f);
+    const std::string path = gd.dir + "/damaged.dat";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_EQ(load_assets(path), nullptr);
+
+    // One byte changed anywhere, or one more byte, changes the digest.
+    const uint64_t whole = digest_of(bytes);
+    const size_t places[] = {0, 1, 7, 31, 32, 33, bytes.size() / 2, bytes.size() - 33, bytes.size() - 1};
+    for (size_t at : places) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 1);
+        EXPECT_NE(digest_of(changed), whole) << "byte " << at;
+    }
+    EXPECT_NE(digest_of(bytes + '\0'), whole);
+    EXPECT_NE(digest_of(bytes.substr(0, bytes.size() - 1)), whole);
+}
