@@ -2,7 +2,7 @@
 // on the virtual clock, with a referee watching every stop and every pick.
 //
 //   quorv_soak [--puzzles N] [--games G] [--seed S] [--until-win]
-//              [--no-computers] [--modes 1|2|12] [--stops all|money] [--memcheck]
+//              [--no-computers] [--modes 1|2|12] [--memcheck]
 //
 // The run plays G games one after another in one process, each started as a
 // player starts a new game, with settings that go round every mode, seat
@@ -81,7 +81,6 @@ struct Options {
     bool until_win = false;
     bool computers = true;
     bool mode1 = true, mode2 = true;
-    bool money_stops_only = false;
     bool memcheck = false;    // under a memory checker, which keeps the heap itself
 };
 
@@ -615,7 +614,6 @@ void Soak::on_wait(int ms)
     if (ms == 400 && stop_pending) stop_settled = true;   // the stop resolution's last pause
     // A human seat's spin in mode 1: stop the bar at a random pass.
     if (ms == 20 && spinning && !stop_pressed && now_playing.mode == 1 && !computer(seat) && rng() % 6 == 0) {
-        if (opt.money_stops_only && (value_of(e % 21 + 1) == 0)) return;
         drv.in.x = STOP_X;
         drv.in.y = STOP_Y;
         drv.in.buttons = 1;
@@ -667,8 +665,7 @@ bool parse(int argc, char **argv, Options &o)
             std::string m = value();
             o.mode1 = m.find('1') != std::string::npos;
             o.mode2 = m.find('2') != std::string::npos;
-        } else if (arg == "--stops") o.money_stops_only = value() == "money";
-        else if (arg == "--memcheck") o.memcheck = true;
+        } else if (arg == "--memcheck") o.memcheck = true;
         else return false;
     }
     return o.games >= 1 && o.puzzles >= 0 && (o.mode1 || o.mode2);
@@ -682,7 +679,7 @@ int main(int argc, char **argv)
     try {
         if (!parse(argc, argv, opt)) {
             std::fprintf(stderr, "usage: quorv_soak [--puzzles N] [--games G] [--seed S] [--until-win] "
-                                 "[--no-computers] [--modes 1|2|12] [--stops all|money] [--memcheck]\n");
+                                 "[--no-computers] [--modes 1|2|12] [--memcheck]\n");
             return 2;
         }
     } catch (const std::exception &e) {
