@@ -17,8 +17,10 @@
 //   - money: a pick never makes or loses money (a hit moves exactly the pot
 //     into the picking seat's bank, a miss or a free letter changes nothing);
 //     a stop on a money position adds exactly its value to the pot and
-//     touches no bank; a stop on a special position touches no other seat's
-//     bank;
+//     touches no bank; the double doubles the pot, the bandit empties it, the
+//     bonus adds a multiple of 100 up to 14,900, the grab bonus and the free
+//     letter leave it, and only the grab bonus touches a bank (the playing
+//     seat's);
 //   - no key is picked twice in a puzzle, and a human's click picks the key
 //     clicked;
 //   - every turn ends: every stop but an end-of-turn one is followed by a
@@ -29,8 +31,8 @@
 //     marker (its own model, not the game's slot number), the file on disk
 //     holds the marker of the next slot after every puzzle start, and a puzzle
 //     ends exactly when its last letter has been picked;
-//   - the win dialog opens on the very pick that first brings a bank to the
-//     target, and only then.
+//   - the win dialog opens on the very pick (or grab bonus) that first brings
+//     a bank to the target, and only then.
 //
 // Resources are measured at the start of every game: the heap in use, the
 // resident memory, the open descriptors and the depth of the stack.  After
@@ -363,6 +365,8 @@ void Soak::game_started()
     drv.waits.shrink_to_fit();
     drv.sounds.clear();
     drv.sounds.shrink_to_fit();
+    drv.fades.clear();
+    drv.fades.shrink_to_fit();
     // The snapshots of screen areas are remade whenever they are taken, at the
     // size of the area: which one the last game took says nothing of a leak.
     for (BITMAP **snapshot : {&bmp777, &bmp7777})
@@ -421,12 +425,23 @@ void Soak::book_stop()
             fail("a stop on position " + std::to_string(stop_pos) + " (" + std::to_string(value) + ") left " +
                  show(now) + " after " + show(at_stop));
     } else {
+        // The special positions, as their features pay: only the grab bonus
+        // touches a bank, the playing seat's.
         for (int s = 1; s <= 6; s++)
-            if (s != seat && now.bank[s] != at_stop.bank[s])
+            if ((s != seat || stop_pos != 6) && now.bank[s] != at_stop.bank[s])
                 fail("a stop on position " + std::to_string(stop_pos) + " changed the bank of seat " +
                      std::to_string(s));
-        if (stop_pos == 1 && !(now == at_stop)) fail("the free-letter position changed the money");
-        if (now.pot < 0) fail("the pot went below 0");
+        const long added = now.pot - at_stop.pot;
+        bool right = true;
+        switch (stop_pos) {
+        case 1: case 6: right = added == 0; break;                 // free letter, grab bonus
+        case 3: right = now.pot == 2 * at_stop.pot; break;          // double
+        case 11: right = now.pot == 0; break;                       // bandit
+        case 18: right = added >= 0 && added <= 14900 && added % 100 == 0; break;   // bonus
+        default: fail("the bar ended on position " + std::to_string(stop_pos));
+        }
+        if (!right)
+            fail("a stop on position " + std::to_string(stop_pos) + " left " + show(now) + " after " + show(at_stop));
     }
     money = now;
     stop_pending = false;
@@ -533,12 +548,23 @@ void Soak::ask_new_game()
 
 void Soak::solved_or_dialog()
 {
+    bool by_grab = false;
+    if (stop_pending && e == 6) {
+        // The grab bonus pays the seat's bank during its stop, with the win
+        // check: only that bank may have moved.
+        Money now = game_money();
+        for (int s = 1; s <= 6; s++)
+            if (s != seat && now.bank[s] != at_stop.bank[s]) fail("the grab bonus changed the bank of seat " + std::to_string(s));
+        by_grab = now.bank[seat] >= now_playing.target && at_stop.bank[seat] < now_playing.target;
+        at_stop = money = now;
+    }
     check_money("when the puzzle or the game ended");
     bool reached = false;
     for (int s = 1; s <= 6; s++) reached |= j[s] >= leng;
     if (reached) {
         // the win dialog
-        if (!expect_dialog) fail("the win dialog opened though no pick had just brought a bank to the target");
+        if (!expect_dialog && !by_grab)
+            fail("the win dialog opened though no pick or grab bonus had just brought a bank to the target");
         expect_dialog = false;
         dialogs++;
         if (opt.until_win || rng() % 3 != 0) {
