@@ -7,10 +7,12 @@
 extern "C" {
 
 // A finding ends the program with a report and status 1; a leak report at
-// the end counts as a finding.
+// the end counts as a finding.  (No check of stack use after return: it moves
+// locals off the stack, and the tests that watch the stack's depth take it
+// from the address of a local.)
 const char *__asan_default_options()
 {
-    return "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:"
+    return "detect_leaks=1:check_initialization_order=1:"
            "strict_init_order=1:detect_invalid_pointer_pairs=1:strict_string_checks=1";
 }
 
