@@ -26,7 +26,7 @@ case $build in /*) ;; *) build=$top/$build ;; esac
 game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
                fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev valgrind)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 
@@ -70,13 +70,15 @@ if [ -e "$build" ] && ! "${as_user[@]}" test -w "$build"; then
     echo "setup: the build folder $build is not writable by $("${as_user[@]}" id -un); remove it (sudo rm -rf $build) and run this again" >&2
     exit 1
 fi
-tests=OFF
-[ "$what" = test ] && tests=ON
+options=(-DQUORV_TESTS=OFF)
+# with the tests, a test that runs them again in a build checked by ASan and
+# UBSan (sanitized_tests)
+[ "$what" = test ] && options=(-DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON)
 # Ninja for a new build folder; one configured before keeps its generator.
 generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] && generator=()
 say "building in $build"
-"${as_user[@]}" cmake -S "$top" -B "$build" "${generator[@]}" -DQUORV_TESTS=$tests "$@" >/dev/null
+"${as_user[@]}" cmake -S "$top" -B "$build" "${generator[@]}" "${options[@]}" "$@" >/dev/null
 "${as_user[@]}" cmake --build "$build" --parallel "$(nproc)"
 
 case $what in

@@ -9,35 +9,37 @@ SMOKE_OUT=${2:-smoke-out}
 mkdir -p "$SMOKE_OUT"
 SMOKE_OUT=$(readlink -f "$SMOKE_OUT")
 GAME_DIR=$(mktemp -d)
+SMOKE_TMP=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 
 smoke_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$GAME_DIR"
+    rm -rf "$GAME_DIR" "$SMOKE_TMP"
 }
 trap smoke_cleanup EXIT
 
 fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
 
-# A private X server on the first free display number.
+# A private X server on a display number that nobody holds: Xvfb picks a free
+# one itself and writes it to a descriptor once it takes connections, so two
+# test runs on one machine never meet on one display.  May be called again
+# after the server has gone.
 start_x() {
-    local n
-    for n in $(seq 70 140); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            local i
-            for i in $(seq 1 100); do
-                xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-                sleep 0.05
-            done
-            fail "Xvfb did not start on :$n"
+    local number_file="$SMOKE_TMP/display" i
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 200); do
+        if grep -qx '[0-9][0-9]*' "$number_file"; then
+            export DISPLAY=":$(cat "$number_file")"
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended before it took connections"
+        sleep 0.05
     done
-    fail "no free X display number"
+    fail "Xvfb did not take connections on ${DISPLAY:-any display}"
 }
 
 # The game as installed: the program with its asset and state files beside it.
