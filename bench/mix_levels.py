@@ -158,8 +158,12 @@ def main():
     # The music: one loop after another from where it first starts.
     music = templates[MUSIC]
     head = music[: min(len(music), 4 * rate)]
-    score = ncc(r, head)
-    first = [int(np.argmax(score > 0.5))] if (score > 0.5).any() else []
+    # where the first loop starts: the whole loop as the template (a part of
+    # it may come back within the loop), the earliest of its best matches
+    score = ncc(r, music)
+    first = []
+    if score.max() > 0.2:
+        first = [int(np.argmax(score >= 0.7 * score.max()))]
     music_track = np.zeros_like(r)
     gains = []
     if first:
