@@ -71,7 +71,7 @@ click_next title 104 410        # play
 click_next mode 165 240         # mode 1
 click_next seats 222 332        # two seats
 click_next computers 240 332    # one of them the computer's
-click_next target "${QUORV_MIX_NO_LIMIT_X:-512}" "${QUORV_MIX_NO_LIMIT_Y:-330}"   # no limit
+click_next target 570 330   # no limit
 
 # The game: stop, pick, again.  Presses made while they mean nothing (the
 # computer's turn, a spin still in its lead-in) do nothing.

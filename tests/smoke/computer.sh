@@ -63,7 +63,7 @@ click_next title 104 410        # play
 click_next mode 165 240         # mode 1
 click_next seats 222 332        # two seats
 click_next computers 240 332    # one computer seat: seat 2
-click_next target 317 276       # 60000
+click_next target 270 405       # 60000
 
 clicked=""                      # letters the script clicked
 seen_on_human_turns=""          # keys blank while the human had the turn

@@ -243,10 +243,6 @@ def game_ground():
         d.rectangle([25, y + 19, 129, y + 41], fill=(60, 30, 0))
         bx0, by0, bx1, by1 = BANK_BOX
         d.rectangle([bx0, by0 + 50 * seat, bx1, by1 + 50 * seat], fill=P.KEY_RGB[44])
-        # the marker's slot: a small dark recess left of the plate
-        d.rounded_rectangle([6, y + 1, 21, y + 27], radius=3, fill=(8, 4, 20), outline=(80, 50, 20))
-        # the arrow's lane: a faint groove
-        d.rounded_rectangle([134, y + 1, 145, y + 24], radius=3, fill=(14, 8, 32))
 
     # the light bar's housing: gold all round, bulbs on its rim, every one lit
     housing(img, BAR_HOUSING, radius=9, rim=5, face=((16, 8, 36), (8, 4, 20)))

@@ -38,7 +38,7 @@ BANNER_AT = (332, 58)
 CONTINUE_PLATE = (56, 198, 188, 276)
 NEW_GAME_PLATE = (290, 198, 422, 276)
 LETTERING_TOP = 250    # the lettering starts below the lowest seed (y 246 in the dialog)
-LABEL_Y = 265          # the labels' baseline
+LABEL_Y = 262          # the labels' baseline
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
@@ -105,9 +105,10 @@ def keyboard(a):
     for key in keys:
         x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
         # the socket: a chrome rim round a black well the size of the key
-        d.rounded_rectangle([x1 - 3, y1 - 3, x2 + 3, y2 + 3], radius=4, fill=(120, 120, 160))
-        d.rounded_rectangle([x1 - 2, y1 - 2, x2 + 2, y2 + 3], radius=3, fill=(40, 40, 70))
-        d.rectangle([x1 - 1, y1 - 1, x2 + 1, y2 + 1], fill=(6, 6, 10))
+        d.rounded_rectangle([x1 - 3, y1 - 3, x2 + 3, y2 + 3], radius=4, fill=(8, 6, 24))
+        gfx.vgrad(pic, (x1 - 2, y1 - 2, x2 + 2, y2 + 2), (200, 204, 230), (90, 94, 130), radius=3)
+        d.rectangle([x1 - 1, y1 - 1, x2 + 1, y2 + 1], fill=(30, 30, 52))
+        d.rectangle([x1, y1, x2, y2], fill=(6, 6, 10))
         hit[y1:y2 + 1, x1:x2 + 1] = P.KEY[key["hidd"]]
     for key in keys:
         x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
@@ -302,7 +303,6 @@ ARROW_LANE_AT, ARROW_LANE_SIZE = (132, 13), (14, 300)
 
 
 def ground_crop(at, size):
-    x, y = at
     return on_ground(gfx.canvas(*size), at)
 
 
@@ -412,8 +412,8 @@ def win_dialog(a):
         region = data[y0:y1 + 1, x0:x1 + 1]
         region[inside] = flat
         letters = gfx.canvas(pw, ph, plate + (255,))
-        gfx.text(letters, (pw // 2, LABEL_Y - y0), label, 18, fill=(110, 20, 10), shadow=None, anchor="ms")
-        gfx.text(letters, (pw // 2, LABEL_Y - y0 + 12), sub, 11, fill=(150, 80, 30), face="sans", shadow=None,
+        gfx.text(letters, (pw // 2, LABEL_Y - y0), label, 16, fill=(110, 20, 10), shadow=None, anchor="ms")
+        gfx.text(letters, (pw // 2, LABEL_Y - y0 + 10), sub, 10, fill=(150, 80, 30), face="sans", shadow=None,
                  anchor="ms")
         lettered = np.array(q(letters))
         ink = (lettered != flat) & inside
