@@ -179,6 +179,8 @@ int dollars();
 void win_check();
 int win();
 void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty);
+void draw_bank(int seat);                // seat 1..6: its bank in its box
+int add_money(int a, int b);            // a + b, held at the ends of the int range
 
 // light bar and features
 int lightbar();

@@ -94,6 +94,33 @@ struct Position {
 
 extern const Position positions[22];   /* [1..21] */
 
+
+/* ------------------------------------------------------------------ */
+/* In-game menu                                                        */
+/* ------------------------------------------------------------------ */
+
+constexpr int MENU_BACKDROP = 211, MENU_PANEL = 209, MENU_PANEL_MAP = 210, MENU_PANEL_X = 86, MENU_PANEL_Y = 22;
+
+// The label of a setting, painted to show that it is the current one: one
+// seed point (screen coordinates) inside each of its letters.
+struct MenuLabel {
+    int count;
+    int seeds[7][2];
+};
+
+// The voice labels, by nov: 0 "ON", 1 "OFF".
+constexpr MenuLabel voice_labels[2] = {
+    {2, {{142, 85}, {173, 84}}},
+    {3, {{282, 89}, {313, 89}, {337, 89}}},
+};
+// The computer-skill labels, by yhyh1: 0 the full method (right button),
+// 1 and 2 the weaker ones (left and middle buttons).
+constexpr MenuLabel skill_labels[3] = {
+    {5, {{455, 257}, {464, 255}, {481, 254}, {492, 255}, {508, 253}}},
+    {7, {{133, 240}, {152, 244}, {176, 241}, {131, 269}, {145, 266}, {161, 266}, {182, 265}}},
+    {4, {{313, 245}, {322, 243}, {313, 269}, {322, 267}}},
+};
+
 }  // namespace game
 
 #endif

@@ -1,6 +1,6 @@
-// The built asset file: its password, the kind of every object, what the game
-// relies on in the content, picture sizes, and every hit map read where its
-// screen draws it.
+// The built asset file: its password, what the game relies on in the content
+// (the kind of every object is checked in test_layout.cpp), picture sizes, and
+// every hit map read where its screen draws it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -51,25 +51,6 @@ TEST(Assets, LoadsWithThePasswordOnly)
     ASSERT_NE(dat, nullptr);
     unload_datafile(dat);
     packfile_password(nullptr);
-}
-
-TEST_F(AssetsTest, EveryObjectHasItsKind)
-{
-    const int type_of[] = {DAT_PALETTE, DAT_FONT, DAT_SAMPLE, DAT_BITMAP};
-    const char kinds[] = "PFSB";
-    int count = 0;
-    while (datafile[count].type != DAT_END) count++;
-    EXPECT_GE(count, ASSET_COUNT);
-    for (int n = 0; n < ASSET_COUNT; n++) {
-        int expected = type_of[std::string(kinds).find(asset_kind(n))];
-        EXPECT_EQ(datafile[n].type, expected) << "object " << n;
-        if (datafile[n].type == DAT_BITMAP) EXPECT_EQ(bitmap_color_depth(pic(n)), 8) << "object " << n;
-    }
-    // spot checks of the kind table itself
-    EXPECT_EQ(asset_kind(74), 'S');
-    EXPECT_EQ(asset_kind(182), 'B');
-    EXPECT_EQ(asset_kind(219), 'S');
-    EXPECT_EQ(asset_kind(220), 'B');
 }
 
 TEST_F(AssetsTest, PuzzleFontDrawsEachLetterInItsKeyColour)

@@ -142,7 +142,10 @@ TEST_F(SpinTest, TheLeadInAndTheStopOfBothAutomaticSpins)
         std::vector<drv::SoundEvent> spin = drv.played(71);
         ASSERT_EQ(spin.size(), 1u);
         EXPECT_EQ(spin[0].loop, 1);
-        EXPECT_EQ(spin[0].t - start, 2500);
+        ASSERT_FALSE(drv.fades.empty());
+        EXPECT_EQ(drv.fades.back().start, start) << "the fade-in comes first";
+        EXPECT_EQ(drv.fades.back().speed, 15);
+        EXPECT_EQ(spin[0].t - drv.fades.back().end, 2500);
         EXPECT_EQ(stopped(71), 1);
         EXPECT_EQ(drv.count_played(75), 1);
         EXPECT_EQ(static_cast<int>(lit.size()), 40);

@@ -80,13 +80,24 @@ protected:
     }
 
     // Sparkle frames seen at each 90 ms wait: the cell (board order) that
-    // shows frame number `seen % 5`, or -1 when no cell or several do.
+    // shows frame number `seen % 5`, or -1 when no cell or several do; and
+    // the frames after a cell's first at which the board on the screen was
+    // anything but the revealed board with that one frame over it (the first
+    // frame still stands on the tile as it was).
     std::vector<int> sparkles;
+    int sparkle_frames_wrong = 0;
     void watch_sparkles()
     {
+        sparkle_frames_wrong = 0;
         drv.on_wait_hook = [this](int ms) {
             if (ms != 90) return;
             int frame = static_cast<int>(sparkles.size()) % 5;
+            if (frame > 0) {
+                BITMAP *want = pix::copy_of(buffer);
+                draw_masked(want, 142 + frame, sx, sy);
+                if (board_differs(want, screen) != 0) sparkle_frames_wrong++;
+                destroy_bitmap(want);
+            }
             int at = -1, cells = 0;
             for (int j = 0; j < 33; j++)
                 if (pix::shows(screen, 142 + frame, cell_tile_x(j), cell_tile_y(j), true)) {
@@ -152,6 +163,7 @@ TEST_F(Board, RevealOfZInSlotFive)
     for (int cell : {z1, z2, z3, z4})
         for (int frame = 0; frame < 5; frame++) expected.push_back(cell);
     EXPECT_EQ(sparkles, expected);
+    EXPECT_EQ(sparkle_frames_wrong, 0) << "a sparkle frame left over, or not on the revealed board";
     EXPECT_EQ(h, 4);
     EXPECT_EQ(drv.count_played(73), 1) << "one hit sound";
     EXPECT_EQ(drv.count_played(156), 4) << "a sparkle sound per cell";
@@ -189,6 +201,44 @@ TEST_F(Board, RevealOfZInSlotFive)
     EXPECT_EQ(h, 6);
     EXPECT_EQ(sparkles.size(), 10u);
     pix::shot(screen, "board-half-revealed");
+}
+
+// What is heard, and when, as a pick is revealed: a sparkle sound as each
+// cell turns, the hit sound as soon as the last sparkle ends and then 350 ms
+// before the money moves; a miss sounds with its mark, which stays 500 ms,
+// and 950 ms more before the turn passes.
+TEST_F(Board, ThePickIsHeardAsItIsSeen)
+{
+    struct Case {
+        char letter;
+        std::vector<std::pair<long, int>> sounds;   // (ms after the pick, asset)
+        long ends;
+    };
+    const Case cases[] = {
+        {'Z', {{0, 156}, {450, 156}, {900, 156}, {1350, 156}, {1800, 73}}, 2150},
+        {'Q', {{0, 72}}, 1450},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        start_puzzle(5);
+        k = 300;
+        const long start = drv.now;
+        int pot_in_pause = -1;
+        drv.on_wait_hook = [&](int ms) {
+            if (ms == 350) pot_in_pause = k;
+        };
+        pick(c.letter);
+        drv.on_wait_hook = nullptr;
+        std::vector<std::pair<long, int>> heard;
+        for (const drv::SoundEvent &e : drv.played())
+            if (e.asset == 156 || e.asset == 72 || e.asset == 73) heard.push_back({e.t - start, e.asset});
+        EXPECT_EQ(heard, c.sounds);
+        EXPECT_EQ(drv.now - start, c.ends);
+        if (c.letter == 'Z') {
+            EXPECT_EQ(pot_in_pause, 300) << "the pot is paid after the pause that follows the hit sound";
+            EXPECT_EQ(k, 0);
+        }
+    }
 }
 
 TEST_F(Board, MissShowsTheMarkOnTheScreenOnly)
@@ -257,6 +307,7 @@ TEST_F(Board, SparkleAtEveryCell)
     for (int j = 0; j < 33; j++)
         for (int frame = 0; frame < 5; frame++) expected.push_back(j);
     EXPECT_EQ(sparkles, expected);
+    EXPECT_EQ(sparkle_frames_wrong, 0);
     EXPECT_EQ(h, 33);
     EXPECT_EQ(drv.count_played(73), 1);
     for (int j = 0; j < 33; j++) EXPECT_TRUE(pix::shows(screen, tile_of('E'), cell_tile_x(j), cell_tile_y(j))) << j;

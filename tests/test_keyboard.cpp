@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "expected.h"
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
+#include "menu_steps.h"
 
 using namespace game;
 
@@ -36,29 +38,24 @@ struct KeyboardTest : ::testing::Test {
 };
 
 const Key &key_named(char letter) { return keys[letter - 'A']; }
+const expected::Key &designed(char letter) { return expected::keys[letter - 'A']; }
+
+// Pixels of the keyboard area of the screen that differ from the keyboard
+// as it should look: every key unlit but `lit` (0 for none), the keys in
+// `used` blank.
+int keyboard_differs(char lit, const std::string &used)
+{
+    BITMAP *want = create_bitmap(640, 480);
+    clear_to_color(want, 0);
+    draw(want, 53, 25, 332);
+    if (lit) draw(want, designed(lit).hover, designed(lit).hover_x, designed(lit).hover_y);
+    for (char u : used) rectfill(want, designed(u).x1, designed(u).y1, designed(u).x2, designed(u).y2, hidd[43]);
+    const int bad = pix::differ(want, screen, 25, 332, 25 + pic(53)->w - 1, 332 + pic(53)->h - 1);
+    destroy_bitmap(want);
+    return bad;
+}
 
 }  // namespace
-
-// The pictures are drawn from the key table: each key's region of the hit map
-// lies around its seed in its own colour, inside its blank rectangle, and the
-// visible key stands where it is blanked.
-TEST_F(KeyboardTest, EveryKeyOfTheTableMatchesThePictures)
-{
-    ASSERT_EQ(pic(KEYBOARD_MAP)->w, pic(KEYBOARD_PIC)->w);
-    for (const Key &key : keys) {
-        SCOPED_TRACE(std::string(1, key.letter));
-        EXPECT_EQ(getpixel(pic(KEYBOARD_MAP), key.seed_x - KEYBOARD_X, key.seed_y - KEYBOARD_Y), hidd[key.hidd]);
-        EXPECT_TRUE(key.seed_x >= key.x1 && key.seed_x <= key.x2 && key.seed_y >= key.y1 && key.seed_y <= key.y2);
-        // the visible key is not blank before it is used
-        EXPECT_GT(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
-        // the lit key covers the blank rectangle's place (it is drawn opaque over the key)
-        BITMAP *hover = pic(key.hover);
-        EXPECT_LE(key.hover_x, key.x1 + 1);
-        EXPECT_LE(key.hover_y, key.y1 + 2);
-        EXPECT_GT(key.hover_x + hover->w, key.x2);
-        EXPECT_GT(key.hover_y + hover->h, key.y2);
-    }
-}
 
 // Clicking every key in turn, each twice: the first press picks exactly that
 // key (blank, used, its tile, its pop), the second hits colour 0 and does
@@ -89,43 +86,72 @@ TEST_F(KeyboardTest, EachKeyIsPickedByItsFirstPressOnly)
     }
 }
 
-// The pop flies up and to the left from the key: eight frames at the places
-// of its row, each shown on the screen for 60 ms and wiped, then 350 ms.
-TEST_F(KeyboardTest, PopFramesFlyFromTheKeyOfEachRow)
+// The pop of every key, as the player sees it: the key shows blank at once,
+// then eight frames fly up and to the left from it, each alone on the
+// screen for 60 ms at its place and wiped, then 350 ms of the keyboard as it
+// now is; the pointer keeps out of the way while the pop flies.
+TEST_F(KeyboardTest, ThePopOfEveryKeyFliesFromItsPlace)
 {
-    struct Case {
-        char letter;
-        int x[8], y[8];
-    };
-    const Case cases[] = {
-        {'E', {172, 167, 162, 149, 138, 139, 137, 133}, {357, 352, 348, 335, 322, 327, 326, 322}},
-        {'K', {66, 61, 56, 43, 32, 33, 31, 27}, {386, 382, 378, 365, 352, 357, 356, 352}},
-        {'T', {91, 86, 81, 68, 57, 58, 56, 52}, {418, 413, 409, 396, 383, 388, 387, 383}},
-    };
-    const int frames[8] = {140, 141, 134, 135, 136, 137, 138, 139};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(1, c.letter));
-        std::vector<int> seen;       // frames found on the screen at each 60 ms wait
-        bool wiped = true;
-        drv.on_wait_hook = [&](int ms) {
-            if (ms == 60) {
-                int f = static_cast<int>(seen.size());
-                if (f < 8 && pix::shows(screen, frames[f], c.x[f], c.y[f], true)) seen.push_back(f);
-                else seen.push_back(-1);
-            }
-            if (ms == 350) wiped = pix::differ(screen, buffer, 18, 320, 352, 469) == 0;
-        };
+    for (const expected::Key &k : expected::keys) {
+        SCOPED_TRACE(std::string(1, k.letter));
+        pix::game_screen_up();
+        for (int flag = 1; flag <= 27; flag++) r[flag] = 0;
+        // the pointer over the key: it is lit on the screen when the button goes down
+        point(k.seed_x, k.seed_y, 0);
+        keyboard_hover();
+        present(buffer);
         drv.waits.clear();
-        const Key &key = key_named(c.letter);
-        point(key.seed_x, key.seed_y, 1);
+        int frame = 0, wrong_frames = 0, pointer_seen = 0;
+        long wiped_differs = -1;
+        drv.on_wait_hook = [&](int ms) {
+            const bool pop_wait = ms == expected::pop_frame_ms || ms == expected::pop_after_ms;
+            if (pop_wait && frame <= 8 && drv.pointer_visible()) pointer_seen++;
+            if (ms == expected::pop_frame_ms && frame < 8) {
+                // the screen is the back buffer with this frame, and only it, drawn over it
+                BITMAP *want = pix::copy_of(buffer);
+                draw_masked(want, expected::pop_frame[frame], k.pop_x + expected::pop_dx[frame],
+                            expected::pop_y[k.row - 1][frame]);
+                if (pix::differ(want, screen, 0, 0, 639, 479) != 0) wrong_frames++;
+                destroy_bitmap(want);
+                frame++;
+            }
+            if (ms == expected::pop_after_ms && frame == 8) wiped_differs = pix::differ(screen, buffer, 0, 0, 639, 479);
+        };
+        point(k.seed_x, k.seed_y, 1);
         keyboard_press();
         drv.on_wait_hook = nullptr;
-        EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-        EXPECT_TRUE(wiped);
+        EXPECT_EQ(frame, 8);
+        EXPECT_EQ(wrong_frames, 0);
+        EXPECT_EQ(wiped_differs, 0);
+        EXPECT_EQ(pointer_seen, 0) << "the pointer shows while the pop flies";
         ASSERT_GE(drv.waits.size(), 9u);
         EXPECT_EQ(std::vector<int>(drv.waits.begin(), drv.waits.begin() + 9),
                   (std::vector<int>{60, 60, 60, 60, 60, 60, 60, 60, 350}));
-        EXPECT_EQ(drv.pointer_on, screen);   // shown again after the pop
+        ASSERT_GE(drv.count_played(expected::pop_sound), 1);
+        EXPECT_EQ(drv.played(expected::pop_sound).back().t, drv.now - drv.total_wait())
+            << "the pop sound comes with the first frame";
+        EXPECT_EQ(pix::not_colour(screen, k.x1, k.y1, k.x2, k.y2, hidd[43]), 0) << "the key shows blank";
+    }
+}
+
+// Whoever picks, the pop ends with the pointer back on the screen; the
+// reveal that follows hides it again for a computer seat.
+TEST_F(KeyboardTest, ThePopEndsWithThePointerShown)
+{
+    for (bool computer : {false, true}) {
+        SCOPED_TRACE(computer ? "computer seat" : "human seat");
+        w2 = computer ? hidd[1] : 0;
+        hide_pointer();
+        for (int f = 1; f <= 8; f++) {
+            popx[f] = expected::keys[0].pop_x + expected::pop_dx[f - 1];
+            popy[f] = expected::pop_y[0][f - 1];
+        }
+        bool seen_during = false;
+        drv.on_wait_hook = [&](int) { seen_during = seen_during || drv.pointer_visible(); };
+        boom();
+        drv.on_wait_hook = nullptr;
+        EXPECT_FALSE(seen_during);
+        EXPECT_TRUE(drv.pointer_visible());
     }
 }
 
@@ -167,8 +193,42 @@ TEST_F(KeyboardTest, HoverLightsFreeKeysAndTheMenuButtonOnly)
     }
 }
 
+// Pass after pass with the pointer moving over the keyboard: only the key
+// under the pointer is lit, a key lit before goes dark as soon as the
+// pointer leaves it, a used key never lights, and so with the menu button.
+TEST_F(KeyboardTest, OnlyTheKeyUnderThePointerIsLitPassAfterPass)
+{
+    r[designed('Q').flag] = designed('Q').flag;
+    struct Pass {
+        const char *where;
+        int x, y;
+        char lit;
+        bool menu_lit;
+    };
+    const Pass passes[] = {
+        {"over E", designed('E').seed_x, designed('E').seed_y, 'E', false},
+        {"over K", designed('K').seed_x, designed('K').seed_y, 'K', false},
+        {"between keys", 85, 362, 0, false},
+        {"over the used Q", designed('Q').seed_x, designed('Q').seed_y, 0, false},
+        {"over Z", designed('Z').seed_x, designed('Z').seed_y, 'Z', false},
+        {"over the menu button", 590, 420, 0, true},
+        {"beside the keyboard", 400, 300, 0, false},
+        {"over A", designed('A').seed_x, designed('A').seed_y, 'A', false},
+    };
+    for (const Pass &pass : passes) {
+        SCOPED_TRACE(pass.where);
+        point(pass.x, pass.y, 0);
+        keyboard_hover();
+        present(buffer);
+        EXPECT_EQ(keyboard_differs(pass.lit, "Q"), 0);
+        EXPECT_EQ(pix::shows(screen, MENU_BUTTON_LIT, 549, 391, true), pass.menu_lit);
+        if (!pass.menu_lit) EXPECT_TRUE(pix::shows(screen, MENU_BUTTON, 549, 391));
+    }
+}
+
 // A press on the menu button opens the menu and picks no key; a press on no
-// key and no button picks nothing either.
+// key and no button picks nothing either.  The menu button, lit while the
+// pointer rested on it, shows pressed (unlit) in the frame of the press.
 TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
 {
     struct Case {
@@ -183,8 +243,17 @@ TEST_F(KeyboardTest, PressesOffTheKeysPickNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        point(MENU_MAP_X + 20, MENU_MAP_Y + 15, 0);
+        keyboard_hover();
+        ASSERT_TRUE(pix::shows(buffer, MENU_BUTTON_LIT, 549, 391, true));
         point(c.x, c.y, 1);
+        if (c.x >= MENU_MAP_X) {
+            // the menu is open: let go, then back to the game
+            drv.release(40);
+            drv::click_menu_entry(drv, drv::MENU_BACK);
+        }
         keyboard_press();
+        EXPECT_TRUE(pix::shows(buffer, MENU_BUTTON, 549, 391));
         EXPECT_EQ(mm, c.mm_after);
         EXPECT_EQ(used_count(), 0);
         EXPECT_EQ(drv.count_played(154), 0);
@@ -209,11 +278,46 @@ TEST_F(KeyboardTest, ThePickSequenceIsTheSameForEveryPicker)
     EXPECT_EQ(pix::not_colour(buffer, Z.x1, Z.y1, Z.x2, Z.y2, hidd[43]), 0);
     EXPECT_EQ(popx[1], 254);
     EXPECT_EQ(popy[8], 383);
+    // Z is not on the (empty) board: a miss, and the turn passes to seat 2
+    // with its call, as after a click
+    EXPECT_EQ(g1, 2);
+    EXPECT_EQ(drv.count_played(77), 1);
 
     // and the keyboard then treats Z as used
     point(Z.seed_x, Z.seed_y, 1);
     keyboard_press();
     EXPECT_EQ(drv.count_played(154), 1);
+}
+
+// Escape pressed while the pop flies: the pop runs to its end, then the
+// reveal returns at once: no tile turns, no sound of a hit or a miss, no
+// money moves and the turn stays where it was.
+TEST_F(KeyboardTest, EscapeDuringThePopLetsItFinishAndRevealsNothing)
+{
+    rectfill(bmp, 0, 0, 500, 100, 0);
+    textout_ex(bmp, fnt(51), "  RAZZLE     DAZZLE", 5, 5, -1, -1);
+    num3();
+    num4();
+    present(buffer);
+    g1 = 1;
+    k = 500;
+    BITMAP *board_before = pix::copy_of(buffer);
+    const expected::Key &Z = designed('Z');
+    point(Z.seed_x, Z.seed_y, 1);
+    drv.escape_after(2 * expected::pop_frame_ms + 10);   // during the third frame
+    keyboard_press();
+    EXPECT_EQ(drv.waits, (std::vector<int>{60, 60, 60, 60, 60, 60, 60, 60, 350})) << "the pop finishes";
+    EXPECT_EQ(drv.count_played(expected::pop_sound), 1);
+    for (int sound : {156, 73, 72}) EXPECT_EQ(drv.count_played(sound), 0) << "sound " << sound;
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(pix::differ(board_before, buffer, expected::board_x, expected::board_y,
+                          expected::board_x + expected::board_w - 1, expected::board_y + expected::board_h - 1),
+              0)
+        << "a tile turned";
+    EXPECT_EQ(k, 500);
+    EXPECT_EQ(j[1], 0);
+    EXPECT_EQ(g1, 1);
+    destroy_bitmap(board_before);
 }
 
 // Escape held: black blanks nothing and the pop is skipped, with no sound

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "expected.h"
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
+#include "menu_steps.h"
 
 using namespace game;
 
@@ -57,38 +59,31 @@ struct LightBarTest : ::testing::Test {
 }  // namespace
 
 // Lighting position n draws its picture on the unlit bar and sets the value
-// and the flags exactly as the table of positions says.
+// and the flags exactly as the designed table of positions says.
 TEST_F(LightBarTest, LightingEachPositionSetsItsValueAndFlags)
 {
-    enum { R = 1, E = 2, D = 4, G = 8, B = 16, N = 32, O = 64 };   // reve, end, doud, grbo, bounc, ban, bonc
-    struct Case {
-        int pos, f, flags;
-    };
     const int POT = 700, OLD = 4242;
-    const Case cases[] = {
-        {1, 0, R},     {2, 5000, E}, {3, POT, D},   {4, 100, 0},   {5, 400, 0},    {6, 0, G},     {7, 200, 0},
-        {8, 2000, 0},  {9, 600, 0},  {10, 0, B},    {11, 0, N},    {12, 0, B},     {13, 2000, 0}, {14, 200, 0},
-        {15, 1000, 0}, {16, 500, 0}, {17, 5000, E}, {18, OLD, O},  {19, 800, 0},   {20, 4000, 0}, {21, 100, 0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.pos);
+    for (const expected::Position &want : expected::positions) {
+        SCOPED_TRACE(want.pos);
+        const std::string flags = std::string(" ") + want.flags + " ";
+        auto flag = [&](const char *name) { return flags.find(std::string(" ") + name + " ") != std::string::npos ? 1 : 0; };
         k = POT;
         f = OLD;
         p = endwww = reve = doud = grbo = bounc = ban = bonc = 1;
-        light_position(c.pos);
-        EXPECT_EQ(f, c.f);
-        EXPECT_EQ(p, (c.flags & E) ? 1 : 0);
-        EXPECT_EQ(endwww, (c.flags & E) ? 1 : 0);
-        EXPECT_EQ(reve, (c.flags & R) ? 1 : 0);
-        EXPECT_EQ(doud, (c.flags & D) ? 1 : 0);
-        EXPECT_EQ(grbo, (c.flags & G) ? 1 : 0);
-        EXPECT_EQ(bounc, (c.flags & B) ? 1 : 0);
-        EXPECT_EQ(ban, (c.flags & N) ? 1 : 0);
-        EXPECT_EQ(bonc, (c.flags & O) ? 1 : 0);
-        EXPECT_TRUE(pix::shows(buffer, 2 + c.pos, 144 + 21 * c.pos, 21));
+        light_position(want.pos);
+        EXPECT_EQ(f, want.value == expected::POT ? POT : want.value == expected::KEPT ? OLD : want.value);
+        EXPECT_EQ(p, flag("p"));
+        EXPECT_EQ(endwww, flag("endwww"));
+        EXPECT_EQ(reve, flag("reve"));
+        EXPECT_EQ(doud, flag("doud"));
+        EXPECT_EQ(grbo, flag("grbo"));
+        EXPECT_EQ(bounc, flag("bounc"));
+        EXPECT_EQ(ban, flag("ban"));
+        EXPECT_EQ(bonc, flag("bonc"));
+        EXPECT_TRUE(pix::shows(buffer, want.picture, want.picture_x, expected::picture_y));
         // the other positions show unlit: the bar picture there
-        int other = c.pos == 21 ? 1 : c.pos + 1;
-        EXPECT_FALSE(pix::shows(buffer, 2 + other, 144 + 21 * other, 21));
+        const expected::Position &other = expected::positions[want.pos % 21];
+        EXPECT_FALSE(pix::shows(buffer, other.picture, other.picture_x, expected::picture_y));
     }
 }
 
@@ -132,13 +127,17 @@ TEST_F(LightBarTest, HoldingStopFromTheStartLosesTheTurnOnPositionTwo)
 {
     s1 = s2 = 4;
     drv.in = {STOP_AT_X, STOP_AT_Y, 1, {}};
-    bool end_picture = false;
+    bool end_picture = false, end_sound_with_it = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 20) lit.push_back(e);
-        if (ms == 4000) end_picture = pix::shows(screen, 220, 155, 180, true) && g1 == 1;
+        if (ms == 4000) {
+            end_picture = pix::shows(screen, 220, 155, 180, true) && g1 == 1;
+            end_sound_with_it = played(155) == 1 && drv.played(155)[0].t == drv.now;
+        }
     };
     lightbar();
     EXPECT_TRUE(end_picture);   // shown while the turn is still seat 1's
+    EXPECT_TRUE(end_sound_with_it) << "the end-of-turn sound comes as its picture shows";
     EXPECT_EQ(lit.size(), 0u);   // stopped in the first pass, before its wait
     EXPECT_EQ(e, 2);
     EXPECT_EQ(k, 5000);
@@ -150,6 +149,77 @@ TEST_F(LightBarTest, HoldingStopFromTheStartLosesTheTurnOnPositionTwo)
     EXPECT_EQ(played(77), 1);
     const std::vector<int> tail(drv.waits.end() - 3, drv.waits.end());
     EXPECT_EQ(tail, (std::vector<int>{400, 4000, 350}));
+}
+
+// The lead-in stands the game screen as it now is on the screen for two
+// seconds before the bar runs, with the arrow strip empty: after a stop the
+// old arrow has gone, and at the first spin of a puzzle the new board and
+// keyboard are up.
+TEST_F(LightBarTest, TheLeadInShowsTheScreenAsItNowIsWithoutTheOldArrow)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"the spin after a stop", [this] {
+             stop_on(9, 1);
+             lightbar();
+             drv.in = {};
+             ASSERT_TRUE(pix::shows(buffer, expected::arrow, 330, expected::arrow_y, true));
+             present(buffer);
+         }},
+        {"the first spin of a puzzle", [] {
+             present(buffer);
+             draw(buffer, 53, 25, 332);
+             draw(buffer, 69, expected::board_x, expected::board_y);
+             for (int col = 2; col < 9; col++) draw(buffer, expected::face_down, expected::cell_tile_x(col), 217);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        int differs = -1;
+        bool strip_empty = false;
+        drv.on_wait_hook = [&](int ms) {
+            if (ms != 2000) return;
+            differs = pix::differ(screen, buffer, 0, 0, 639, 479);
+            strip_empty = pix::shows(screen, 150, 159, 128);
+        };
+        drv.escape_after(2600);
+        lightbar();
+        drv.forget_escape();
+        escd = 0;
+        drv.on_wait_hook = nullptr;
+        EXPECT_EQ(differs, 0) << "the screen is not the game screen as it now is";
+        EXPECT_TRUE(strip_empty) << "an old arrow is left on the strip";
+    }
+}
+
+// Pressed, the stop button shows at once on the screen unlit, as pressed,
+// whatever the stop then does (some stops put nothing into the pot and
+// present nothing before their pause).
+TEST_F(LightBarTest, ThePressedStopButtonShowsAtOnce)
+{
+    for (int pos : {1, 4, 6, 9}) {
+        SCOPED_TRACE("position " + std::to_string(pos));
+        drv.in = {};
+        lit.clear();
+        drv.move(STOP_AT_X, STOP_AT_Y, 2600);   // the pointer over the stop button: it lights
+        stop_on(pos, 22);
+        int lit_before = -1, pressed_shows = -1;
+        drv.on_wait_hook = [&](int ms) {
+            if (ms == 20 && drv.in.buttons == 0) {
+                lit.push_back(e);
+                if (drv.in.x == STOP_AT_X) lit_before = pix::shows(screen, 100, 535, 206);
+            }
+            if (drv.in.buttons == 1 && pressed_shows < 0) pressed_shows = pix::shows(screen, 67, 535, 206);
+        };
+        lightbar();
+        drv.on_wait_hook = nullptr;
+        EXPECT_EQ(lit_before, 1) << "the stop button lit under the pointer";
+        EXPECT_EQ(pressed_shows, 1) << "the stop button not shown pressed at the first pause after the press";
+    }
 }
 
 // Where the bar stops decides what happens to the pot (300 before the stop)
@@ -204,7 +274,7 @@ TEST_F(LightBarTest, TheArrowFollowsWhileTheButtonIsHeldElsewhere)
         if (ms != 20) return;
         lit.push_back(e);
         passes++;
-        if (drv.in.buttons && pix::shows(buffer, 148, positions[e].arrow_x, 129, true)) followed++;
+        if (drv.in.buttons && pix::shows(buffer, expected::arrow, expected::positions[e - 1].arrow_x, expected::arrow_y, true)) followed++;
         if (!drv.in.buttons && drv.in.x == STOP_AT_X && pix::shows(buffer, 100, 535, 206)) stop_lit++;
         if (!drv.in.buttons && drv.in.x == MENU_AT_X && pix::shows(buffer, 213, 549, 391)) menu_lit++;
     };
@@ -221,19 +291,61 @@ TEST_F(LightBarTest, TheArrowFollowsWhileTheButtonIsHeldElsewhere)
     EXPECT_EQ(played(75), 1);
 }
 
-// The menu button during a spin opens the menu; the bar then runs on until
-// it is stopped, and the stop is resolved as usual.
+// While the bar runs with the button up, the button under the pointer is
+// lit and goes dark again as soon as the pointer leaves it.
+TEST_F(LightBarTest, AButtonLitDuringASpinGoesDarkWhenThePointerLeaves)
+{
+    struct Stage {
+        const char *where;
+        int x, y;
+        bool stop_lit, menu_lit;
+    };
+    const Stage stages[] = {
+        {"over the stop button", STOP_AT_X, STOP_AT_Y, true, false},
+        {"over the board", 300, 200, false, false},
+        {"over the menu button", MENU_AT_X, MENU_AT_Y, false, true},
+        {"over the light bar", 300, 60, false, false},
+    };
+    std::vector<std::string> wrong;
+    const Stage *now = nullptr;
+    int presents_here = 0;   // the first frame after a move was drawn before it
+    drv.on_present_hook = [&] {
+        if (!now || ++presents_here < 2) return;
+        if (pix::shows(screen, 100, 535, 206) != now->stop_lit || pix::shows(screen, 67, 535, 206) == now->stop_lit ||
+            pix::shows(screen, 213, 549, 391) != now->menu_lit || pix::shows(screen, 212, 549, 391) == now->menu_lit)
+            wrong.push_back(now->where);
+    };
+    long at = 2600;
+    for (const Stage &st : stages) {
+        drv.after(at, [&now, &presents_here, &st](drv::Input &in) {
+            now = &st;
+            presents_here = 0;
+            in.x = st.x;
+            in.y = st.y;
+        }, st.where);
+        at = 200;
+    }
+    drv.press(STOP_AT_X, STOP_AT_Y, 200);
+    lightbar();
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// The menu button during a spin opens the menu, which stops the spin sound;
+// the bar then runs on silently until it is stopped, and the stop is
+// resolved as usual.
 TEST_F(LightBarTest, TheMenuDuringASpinLeavesTheBarRunning)
 {
     drv.press(MENU_AT_X, MENU_AT_Y, 2700);
     drv.release(40);
+    drv::click_menu_entry(drv, drv::MENU_BACK);
     stop_on(14, 20);
     k = 0;
     lightbar();
     EXPECT_GE(lit.size(), 20u);
     EXPECT_EQ(e, 14);
     EXPECT_EQ(k, 200);
-    EXPECT_EQ(stopped(71), 1);
+    EXPECT_EQ(played(71), 1);
+    EXPECT_EQ(stopped(71), 2);   // when the menu opened, and at the stop
     EXPECT_EQ(played(75), 1);
 }
 
@@ -277,12 +389,13 @@ TEST_F(LightBarTest, TheArrowMarksThePositionAndSomePositionsShowAtOnce)
         clear_bitmap(screen);
         e = c.pos;
         uparrow();
-        EXPECT_TRUE(pix::shows(buffer, 148, positions[c.pos].arrow_x, 129, true));
-        EXPECT_EQ(pix::shows(screen, 2 + c.pos, positions[c.pos].picture_x, 21), c.bar_on_screen);
-        EXPECT_EQ(pix::shows(screen, 148, positions[c.pos].arrow_x, 129, true), c.arrow_on_screen);
+        const expected::Position &want = expected::positions[c.pos - 1];
+        EXPECT_TRUE(pix::shows(buffer, expected::arrow, want.arrow_x, expected::arrow_y, true));
+        EXPECT_EQ(pix::shows(screen, want.picture, want.picture_x, expected::picture_y), c.bar_on_screen);
+        EXPECT_EQ(pix::shows(screen, expected::arrow, want.arrow_x, expected::arrow_y, true), c.arrow_on_screen);
         // one arrow only: the strip is drawn fresh under it
-        int other = c.pos == 1 ? 5 : 1;
-        EXPECT_FALSE(pix::shows(buffer, 148, positions[other].arrow_x, 129, true));
+        const expected::Position &other = expected::positions[c.pos == 1 ? 4 : 0];
+        EXPECT_FALSE(pix::shows(buffer, expected::arrow, other.arrow_x, expected::arrow_y, true));
     }
     // while a computer seat plays the pointer stays hidden
     w2 = hidd[1];

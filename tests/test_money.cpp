@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "expected.h"
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
@@ -231,6 +232,32 @@ TEST_F(MoneyTest, TheWinDialogLightsTheChoiceUnderThePointer)
     // three passes held on nothing, then the pass that continues
     EXPECT_EQ(drv.count_played(173), 4);
     EXPECT_EQ(leng, 999999999);
+}
+
+// Whichever seat wins, the dialog shows that seat's banner and no other.
+TEST_F(MoneyTest, TheWinDialogShowsTheWinnersBanner)
+{
+    t1 = 7;
+    leng = 60000;
+    for (int seat = 1; seat <= 6; seat++) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        for (int s = 1; s <= 6; s++) j[s] = 0;
+        drv.in = {};
+        g1 = seat;
+        j[seat] = 59000;
+        k = 1000;
+        std::vector<int> banners;   // the banners the dialog showed in its first frame
+        drv.on_present([&](drv::Input &in) {
+            for (int n = 1; n <= 6; n++)
+                if (pix::shows(screen, 166 + n, expected::banner_x, expected::banner_y)) banners.push_back(n);
+            in.x = CONTINUE_X;
+            in.y = CONTINUE_Y;
+            in.buttons = 1;
+        }, "look and play on");
+        dollars();
+        leng = 60000;   // play on lifted the target; the next seat's win needs it back
+        EXPECT_EQ(banners, std::vector<int>{seat});
+    }
 }
 
 // Every seed of both labels lies inside its painted plate.

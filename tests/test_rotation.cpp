@@ -567,6 +567,37 @@ TEST_F(Rotation, InterludeCoversItsAreaForTenSecondsAndIsTakenAway)
     destroy_bitmap(before);
 }
 
+// The solved screen presents its frames with the pointer drawn into them,
+// so the screen holds a picture of the pointer that the back buffer does
+// not.  The interlude that may follow gives back the back buffer's area:
+// no picture of the pointer is left behind on the board.
+TEST_F(Rotation, TheInterludeGivesBackTheGameScreenWithoutAPointerLeftOnIt)
+{
+    store_with({{41, 1, marker()}});
+    draw(buffer, 1, 0, 0);
+    draw(buffer, 69, BOARD_X, BOARD_Y);
+    for (int j = 0; j < 33; j++)
+        if (j % 4) draw(buffer, 24 + j % 26, cell_tile_x(j), cell_tile_y(j));
+    draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
+    present(buffer);
+    drv.draw_pointer = true;
+    drv.pointer_sprite = pic(153);
+    h = o = 12;                      // the last letter has just been found
+    drv.when([this] { return drv.count_played(219) > 0; }, [](drv::Input &in) {
+        in.x = 300;                  // the pointer over the board as the solved screen comes up
+        in.y = 200;
+    }, "over the board");
+    drv.click_after(300, 300, 200, 300);  // a click there ends the solved screen
+    check();
+    ASSERT_EQ(drv.count_played(157), 1);
+    ASSERT_GT(pix::differ(screen, buffer, 300, 200, 310, 210), 0) << "the pointer's picture on the screen";
+    BITMAP *before = pix::copy_of(buffer);
+    num2();
+    EXPECT_EQ(pix::differ(before, buffer, 160, 13, 625, 311), 0) << "the back buffer's area is not given back";
+    EXPECT_EQ(pix::differ(before, screen, 160, 13, 625, 311), 0) << "the screen's area is not the back buffer's";
+    destroy_bitmap(before);
+}
+
 // When the store cannot be written, the game goes on: the rotation moves on in
 // memory for the rest of the run, the old file (if any) is left whole, and
 // standard error says so once.  Each case makes writing fail in a way that

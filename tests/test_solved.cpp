@@ -8,6 +8,7 @@
 
 #include "headless.h"
 #include "pictures.h"
+#include "menu_steps.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -143,7 +144,10 @@ TEST(SolvedScreen, ClicksAnywhereButTheMenuButtonEndIt)
         draw(buffer, 1, 0, 0);
         clear_to_color(bmp, 0);
         run.click_on_present(cs.x, cs.y, 500);
-        if (!cs.ends) run.click_after(300, 300, 200);   // then a click on the board
+        if (!cs.ends) {
+            drv::click_menu_entry(run, drv::MENU_BACK);   // the menu opens: back to the solved screen
+            run.click_after(800, 300, 200);               // then, after its black moment, a click on the board
+        }
         solv();
         ASSERT_EQ(run.count_played(157), 1);
         long end = run.played(157)[0].t;
@@ -152,6 +156,58 @@ TEST(SolvedScreen, ClicksAnywhereButTheMenuButtonEndIt)
         } else {
             EXPECT_GE(end, 500 + 300) << "the press on the menu button did not end it";
         }
+    }
+}
+
+// The first frame of the solved screen: the light bar unlit, its strip
+// empty and the solved panel over the keyboard (with the first stars when
+// the button is up), also when the button is still held on the menu button
+// as the screen comes up.
+TEST(SolvedScreen, TheFirstFrameShowsTheSolvedPanel)
+{
+    Star menu;
+    {
+        drv::Driver look;
+        look.load_game();
+        menu = menu_button_point();
+    }
+    struct Case {
+        const char *what;
+        int x, y, buttons;
+        bool stars;
+    };
+    const Case cases[] = {
+        {"button up", 300, 200, 0, true},
+        {"button held on the menu button", menu.x, menu.y, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        drv::Driver run;
+        run.load_game();
+        pix::game_screen_up();
+        draw(buffer, 3, 165, 21);    // a lit light bar and an arrow, as a stop leaves them
+        draw_masked(buffer, 148, 161, 129);
+        clear_to_color(bmp, 0);
+        tit = 0;
+        run.in = {c.x, c.y, c.buttons, {}};
+        BITMAP *first = nullptr;
+        run.on_present_hook = [&] {
+            if (!first) first = pix::copy_of(screen);
+        };
+        run.after(150, [](drv::Input &in) { in.buttons = 0; });
+        if (c.buttons) drv::click_menu_entry(run, drv::MENU_BACK);   // the press opened the menu
+        run.click_after(c.buttons ? 800 : 150, 300, 200);              // past the menu's black pause
+        solv();
+        ASSERT_NE(first, nullptr);
+        BITMAP *want = pix::copy_of(first);
+        draw(want, 54, 164, 20);
+        draw(want, 150, 159, 128);
+        draw(want, 151, 25, 332);
+        if (c.stars)
+            for (const Star &st : frames[1]) draw_masked(want, 158, st.x, st.y);
+        EXPECT_EQ(pix::differ(want, first, 0, 0, 639, 479), 0);
+        destroy_bitmap(want);
+        destroy_bitmap(first);
     }
 }
 

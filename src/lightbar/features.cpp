@@ -1,13 +1,196 @@
-// The bonus features of the light bar's special positions.
+// The bonus features of the light bar's special positions: the double, the
+// bonus, the grab bonus, the bounce and the bandit.
+//
+// Each runs from the stop resolution before the pot is paid, shows its scene
+// over the board (or, for the bandit, over the top of the screen), changes
+// the money as its position says and clears its own flag.
+#include <cstdio>
+#include <cstdlib>
+
 #include "quorv.h"
+#include "tables.h"
 
 namespace game {
 
-// Each feature clears its own flag so that play goes on.
-int doublec() { doud = 0; return 0; }
-int getbonus() { bonc = 0; return 0; }
-int grbonu() { grbo = 0; return 0; }
-int bounce() { bounc = 0; return 0; }
-int banditt() { ban = 0; return 0; }
+namespace {
+
+constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20, PICTURE_Y = 21;
+constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
+constexpr int ARROW = 148, ARROW_Y = 129;
+
+constexpr int OPENING_SOUND = 180, HOP_SOUND = 179, BANDIT_SOUND = 177;
+constexpr int DOUBLE_PANEL = 190, GRAB_PANEL = 191, BONUS_PANEL = 192, BOUNCE_PANEL = 178;
+constexpr int PANEL_MS = 4000;
+
+constexpr int DOUBLE_POS = 3, GRAB_POS = 6, BONUS_POS = 18;
+constexpr int BONUS_AMOUNT_X = 315, BONUS_AMOUNT_Y = 241;
+constexpr int GRAB_AMOUNT_X = 305, GRAB_AMOUNT_Y = 233;
+constexpr int GRAB_LOSS_UP_TO = 800;   // a second draw of 0..800 (of 0..1999) loses
+
+constexpr int HOPS = 8;
+
+constexpr int BANDIT_SCENE = 175, BANDIT_X = 265, BANDIT_Y = 18;
+constexpr int BANDIT_PART = 176, BANDIT_PART_X = 361, BANDIT_PART_DOWN = 73, BANDIT_PART_UP = 68;
+constexpr int BANDIT_FRAMES = 16, BANDIT_FRAME_MS = 100, BANDIT_HOLD_MS = 1500;
+constexpr int SAVED_X = 160, SAVED_Y = 13, SAVED_W = 466, SAVED_H = 299;
+constexpr int POINTER_PARK_X = 462, POINTER_PARK_Y = 308;
+
+// The board as the snapshot holds it, back on the back buffer and the screen.
+void restore_board()
+{
+    if (!bmp7777) return;
+    blit(bmp7777, buffer, 0, 0, BOARD_X, BOARD_Y, 640, 480);
+    blit(bmp7777, screen, 0, 0, BOARD_X, BOARD_Y, 640, 480);
+}
+
+// The opening of a panel feature: the stopped position lit with its arrow on
+// the screen, the feature's sound, the board snapshot and the panel over it.
+void open_panel(int pos, int panel)
+{
+    const Position &P = positions[pos];
+    draw(screen, BAR, BAR_X, BAR_Y);
+    draw(screen, P.picture, P.picture_x, PICTURE_Y);
+    draw(screen, STRIP, STRIP_X, STRIP_Y);
+    draw_masked(screen, ARROW, P.arrow_x, ARROW_Y);
+    pause_ms(200);
+    play(OPENING_SOUND);
+    grab2();
+    draw_masked(screen, panel, BOARD_X, BOARD_Y);
+    draw_masked(buffer, panel, BOARD_X, BOARD_Y);
+}
+
+// The closing: the panel stays a while, then the board comes back.
+void close_panel()
+{
+    pause_ms(PANEL_MS);
+    restore_board();
+}
+
+// An amount written straight onto the screen, as the money boxes write it.
+void amount_on_screen(int amount, int x, int y)
+{
+    std::snprintf(tmp, sizeof tmp, "%-5d", amount);
+    textout_ex(screen, fnt(52), tmp, x, y, 0, -1);
+}
+
+}  // namespace
+
+int doublec()
+{
+    // Position 3 has set f to the pot: the pot's own payment doubles it.
+    open_panel(DOUBLE_POS, DOUBLE_PANEL);
+    close_panel();
+    doud = 0;
+    return 0;
+}
+
+int getbonus()
+{
+    if (quitting()) return 0;
+    open_panel(BONUS_POS, BONUS_PANEL);
+    bonc = 0;
+    q = std::rand() % 150;
+    f = 100 * q;
+    amount_on_screen(f, BONUS_AMOUNT_X, BONUS_AMOUNT_Y);
+    close_panel();
+    return 0;
+}
+
+int grbonu()
+{
+    open_panel(GRAB_POS, GRAB_PANEL);
+    if (quitting()) return 0;
+    q = std::rand() % 150;
+    grkk = std::rand() % 2000;
+    grre = 100 * q;
+    if (grkk <= GRAB_LOSS_UP_TO) grre = -grre;
+    amount_on_screen(grre, GRAB_AMOUNT_X, GRAB_AMOUNT_Y);
+    pause_ms(PANEL_MS);
+
+    // Straight into the bank of the seat to play; the pot is not touched.
+    const int seat = g1;
+    if (seat >= 1 && seat <= 6) {
+        j[seat] = add_money(j[seat], grre);
+        draw_bank(seat);
+    }
+    grre = 0;
+    restore_board();
+    grbo = 0;
+    win_check();
+    return 0;
+}
+
+int bounce()
+{
+    show_pointer();
+    if (quitting()) {
+        bounc = 0;
+        return 0;
+    }
+    draw(buffer, STRIP, STRIP_X, STRIP_Y);
+    pause_ms(200);
+    play(OPENING_SOUND);
+    grab2();
+    pause_ms(100);
+    draw_masked(screen, BOUNCE_PANEL, BOARD_X, BOARD_Y);
+    draw_masked(buffer, BOUNCE_PANEL, BOARD_X, BOARD_Y);
+    pause_ms(1000);
+
+    // Hops to random positions: a draw on a bounce position is not counted,
+    // so the light always ends on some other position.
+    for (;;) {
+        e = std::rand() % 21 + 1;
+        draw(buffer, STRIP, STRIP_X, STRIP_Y);
+        pause_ms(500);
+        if (quitting()) {
+            // the game is ending: no more hops, and nothing lit is paid
+            bounc = 0;
+            jummp = 0;
+            return 0;
+        }
+        if (e == 10 || e == 12) continue;
+        light_position(e);
+        f1_rule();
+        present(buffer);
+        jummp++;
+        play(HOP_SOUND);
+        if (jummp == HOPS) {
+            jummp = 0;
+            break;
+        }
+    }
+
+    bounc = 0;
+    draw_masked(buffer, ARROW, positions[e].arrow_x, ARROW_Y);
+    restore_board();
+    return 0;
+}
+
+int banditt()
+{
+    hide_pointer();
+    if (quitting()) return 0;
+    get_palette(pal);
+    if (!remake(bmp777, SAVED_W, SAVED_H)) return 0;
+    blit(screen, bmp777, SAVED_X, SAVED_Y, 0, 0, 640, 480);
+    pointer_move(POINTER_PARK_X, POINTER_PARK_Y);
+    k = 0;
+    pause_ms(BANDIT_HOLD_MS);
+    play(BANDIT_SOUND);
+
+    // The scene with its moving part, down and up, and down again at the end.
+    for (int frame = 0; frame <= BANDIT_FRAMES; frame++) {
+        if (quitting()) return 0;
+        draw_masked(buffer, BANDIT_SCENE, BANDIT_X, BANDIT_Y);
+        draw_masked(buffer, BANDIT_PART, BANDIT_PART_X,
+                    frame % 2 == 0 ? BANDIT_PART_DOWN : BANDIT_PART_UP);
+        present(buffer);
+        pause_ms(frame < BANDIT_FRAMES ? BANDIT_FRAME_MS : BANDIT_HOLD_MS);
+    }
+
+    blit(bmp777, buffer, 0, 0, SAVED_X, SAVED_Y, 640, 480);
+    ban = 0;
+    return 0;
+}
 
 }  // namespace game

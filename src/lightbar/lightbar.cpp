@@ -71,6 +71,9 @@ void human_passes()
             f1_rule();
             s2 = 4;
             spin_hit_test(map_built);
+            // Both buttons unlit, then the one under the pointer lit: a
+            // button the pointer has left does not stay lit.
+            draw(buffer, STOP, STOP_X, STOP_Y);
             draw(buffer, MENU_BUTTON, MENU_BUTTON_X, MENU_BUTTON_Y);
             if (mm == hidd[1]) draw(buffer, STOP_LIT, STOP_X, STOP_Y);
             if (mm == hidd[2]) draw(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);

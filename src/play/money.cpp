@@ -24,22 +24,7 @@ constexpr int BANNER = 167, BANNER_X = 332, BANNER_Y = 58;   // the banner of se
 constexpr int CONTINUE_SEEDS[][2] = {{260, 225}, {237, 245}};
 constexpr int NEW_GAME_SEEDS[][2] = {{514, 246}, {542, 233}, {504, 259}, {519, 254}, {531, 256}};
 
-// Money never wraps round: a sum past the largest amount stays there.
-int add_money(int a, int b)
-{
-    long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
 void draw_pot() { draw_amount(k, POT_BOX[0], POT_BOX[1], POT_BOX[2], POT_BOX[3], POT_BOX[4], POT_BOX[5]); }
-
-void draw_bank(int seat)
-{
-    const Seat &s = seats[seat];
-    draw_amount(j[seat], BANK_X1, s.bank_y1, BANK_X2, s.bank_y2, BANK_TX, s.bank_ty);
-}
 
 // The dialog's hit map under the pointer, then the dialog over it.
 void dialog_hit_test()
@@ -50,6 +35,21 @@ void dialog_hit_test()
 }
 
 }  // namespace
+
+// Money never wraps round: a sum past the largest amount stays there.
+int add_money(int a, int b)
+{
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+void draw_bank(int seat)
+{
+    const Seat &s = seats[seat];
+    draw_amount(j[seat], BANK_X1, s.bank_y1, BANK_X2, s.bank_y2, BANK_TX, s.bank_ty);
+}
 
 void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
 {

@@ -1,6 +1,7 @@
 #include "headless.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,15 @@ namespace {
 
 // A poll pass's rest, as long as the real one.
 constexpr int kYieldMs = 20;
+
+// Seconds of real time since some fixed moment.
+double wall_now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ms_text(long ms) { return std::to_string(ms) + " ms"; }
 
 // The library, once per test program, with a memory bitmap for a screen.
 void ensure_library()
@@ -47,6 +57,7 @@ void destroy(BITMAP *&b)
 
 Driver::Driver()
 {
+    wall_base_ = wall_now();
     ensure_library();
     reset_game();
     clear_bitmap(screen);
@@ -82,24 +93,29 @@ void Driver::set_up_screens()
 
 /* Script ------------------------------------------------------------- */
 
+void Driver::add(Step s)
+{
+    s.added = now;
+    s.wall_added = wall_now();
+    script_.push_back(std::move(s));
+    idle_since_ = -1;
+}
+
 Driver &Driver::after(long ms, Action act, std::string label)
 {
-    script_.push_back({Step::AFTER, ms, nullptr, std::move(act), std::move(label)});
-    idle_since_ = -1;
+    add({Step::AFTER, ms, nullptr, std::move(act), std::move(label)});
     return *this;
 }
 
 Driver &Driver::on_present(Action act, std::string label)
 {
-    script_.push_back({Step::PRESENT, 0, nullptr, std::move(act), std::move(label)});
-    idle_since_ = -1;
+    add({Step::PRESENT, 0, nullptr, std::move(act), std::move(label)});
     return *this;
 }
 
 Driver &Driver::when(std::function<bool()> cond, Action act, std::string label)
 {
-    script_.push_back({Step::WHEN, 0, std::move(cond), std::move(act), std::move(label)});
-    idle_since_ = -1;
+    add({Step::WHEN, 0, std::move(cond), std::move(act), std::move(label)});
     return *this;
 }
 
@@ -164,22 +180,63 @@ void Driver::run_due_steps(bool at_present)
             sync_latch();
             step_base_ = now;
             presents_at_base_ = presents;
+            wall_base_ = wall_now();
             at_present = false;   // one present fires at most one present step
         }
     }
-    if (script_.empty() && idle_since_ < 0) idle_since_ = now;
+    if (script_.empty() && idle_since_ < 0) {
+        idle_since_ = now;
+        wall_base_ = wall_now();
+    }
+}
+
+// The step the run waits for, as the failure messages name it.
+std::string Driver::waiting_for() const
+{
+    if (script_.empty()) return "nothing (the script has run out)";
+    const Step &s = script_.front();
+    const std::string label = s.label.empty() ? "(unnamed step)" : s.label;
+    switch (s.kind) {
+    case Step::AFTER: return "'" + label + "', due " + ms_text(s.ms) + " after the previous step";
+    case Step::PRESENT: return "'" + label + "', due at the next present";
+    case Step::WHEN: return "'" + label + "', due when its condition holds";
+    }
+    return label;
 }
 
 void Driver::check_limits()
 {
+    const std::string where = " (at t=" + ms_text(now) + ", after " + std::to_string(presents) +
+                              " presents; last step fired: " + last_fired_ + ")";
     if (script_.empty() && idle_since_ >= 0 && now - idle_since_ > idle_limit_ms) {
-        throw ScriptEnded("headless driver: the script ran out at t=" + std::to_string(idle_since_) +
-                          " ms (last step: " + last_fired_ + ") and the game was still running at t=" +
-                          std::to_string(now) + " ms after " + std::to_string(presents) + " presents");
+        throw ScriptEnded("headless driver: the script ran out at t=" + ms_text(idle_since_) +
+                          " and the game was still running " + ms_text(now - idle_since_) + " later" + where);
+    }
+    if (!script_.empty() && script_.front().kind != Step::AFTER) {
+        const Step &s = script_.front();
+        const long since = std::max(step_base_, s.added);
+        if (now - since > step_limit_ms)
+            throw ScriptEnded("headless driver: the game ran " + ms_text(now - since) + " of virtual time waiting for " +
+                              waiting_for() + ", which never came" + where);
+    }
+    if (run_limit_ms > 0 && now > run_limit_ms) {
+        throw ScriptEnded("headless driver: the run passed its limit of " + std::to_string(run_limit_ms) +
+                          " ms with its script waiting at: " +
+                          (script_.empty() ? std::string("(no step)") : script_.front().label));
     }
     if (polls_without_time_ > 2000000) {
-        throw ScriptEnded("headless driver: the game polled 2000000 times without any wait (busy loop) at t=" +
-                          std::to_string(now) + " ms");
+        throw ScriptEnded("headless driver: the game polled 2000000 times without any wait (busy loop), waiting for " +
+                          waiting_for() + where);
+    }
+    // The real clock, now and then: a run may not go on for ever whatever
+    // the virtual clock does.
+    if (++checks_ % 256 == 0) {
+        double since = wall_base_;
+        if (!script_.empty()) since = std::max(since, script_.front().wall_added);
+        const double spent = wall_now() - since;
+        if (spent > wall_limit_s)
+            throw ScriptEnded("headless driver: " + std::to_string(static_cast<int>(spent)) +
+                              " s of real time went by waiting for " + waiting_for() + where);
     }
 }
 
@@ -232,6 +289,14 @@ void Driver::yield()
 void Driver::present(BITMAP *canvas)
 {
     blit(canvas, screen, 0, 0, 0, 0, 640, 480);
+    if (draw_pointer && pointer_on == canvas && canvas != screen) {
+        static BITMAP *block = nullptr;
+        if (!block) {
+            block = create_bitmap(8, 8);
+            clear_to_color(block, 255);
+        }
+        masked_blit(pointer_sprite ? pointer_sprite : block, screen, 0, 0, in.x, in.y, 640, 480);
+    }
     presents++;
     if (on_present_hook) on_present_hook();
     run_due_steps(true);
@@ -287,15 +352,47 @@ void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
 
 void Driver::sound_stop(int asset) { sounds.push_back({now, asset, 0, 0, 0, 0, true}); }
 
-void Driver::fade_in_to(const RGB *palette, int)
+void Driver::pointer_scare()
 {
-    set_palette(palette);
+    scared_.push_back(pointer_on == screen ? screen : nullptr);
+    if (pointer_on == screen) pointer_on = nullptr;
+}
+
+void Driver::pointer_unscare()
+{
+    if (scared_.empty()) return;
+    BITMAP *back = scared_.back();
+    scared_.pop_back();
+    if (back) pointer_on = back;
+}
+
+// Allegro's fade with the timer installed: the palette moves from one end to
+// the other in 64ths, speed / 2 of them per 70 Hz retrace, each step set on a
+// retrace of its own, until 64 is reached; the final palette takes one more
+// retrace.  So a fade takes 128 / speed retraces (rounded up) and one: 143 ms
+// at speed 15 (bench/fade_time.sh measures the real ones).  The clock moves
+// on by that time (steps due meanwhile fire at their time); the game looks at
+// nothing while it fades, so the palettes in between are not kept.
+void Driver::fade(const RGB *to, int speed, bool in)
+{
+    if (speed < 1) speed = 1;
+    const long retraces = (128 + speed - 1) / speed + 1;
+    FadeEvent ev{now, now, speed, in};
+    advance((retraces * 1000 + 35) / 70);
+    set_palette(to);
+    ev.end = now;
+    fades.push_back(ev);
+}
+
+void Driver::fade_in_to(const RGB *palette, int speed)
+{
+    fade(palette, speed, true);
     fade_ins++;
 }
 
-void Driver::fade_out_from(int)
+void Driver::fade_out_from(int speed)
 {
-    set_palette(black_palette);
+    fade(black_palette, speed, false);
     fade_outs++;
 }
 

@@ -8,10 +8,13 @@
 //   game::demoo();
 //   EXPECT_EQ(drv.pages.size(), 1u);
 //
-// A wait advances the virtual clock and returns at once.  Script steps fire in
-// order, each when its trigger is met (a time after the previous step, the
+// A wait advances the virtual clock and returns at once; a fade takes as long
+// as Allegro's does (its speed in steps of a 70 Hz retrace).  Script steps fire
+// in order, each when its trigger is met (a time after the previous step, the
 // next present, or a condition).  A run that keeps waiting after its script
-// has run out fails with a clear message instead of hanging.
+// has run out, or waits too long for a present or a condition that never
+// comes, fails with a clear message (how long, and for what) instead of
+// running on to the test's timeout.
 #ifndef QUORV_TESTS_HEADLESS_H
 #define QUORV_TESTS_HEADLESS_H
 
@@ -37,6 +40,12 @@ struct Input {
     int x = 600, y = 10;      // away from every button
     int buttons = 0;
     std::set<int> keys;
+};
+
+struct FadeEvent {
+    long start, end;          // virtual ms
+    int speed;
+    bool in;                  // fade_in (to a palette) rather than fade_out (to black)
 };
 
 struct SoundEvent {
@@ -90,6 +99,21 @@ public:
 
     // How long a run may go on, in virtual ms, after its script has run out.
     long idle_limit_ms = 120000;
+    // How long, in virtual ms, the game may go on while the next step waits
+    // for a present or a condition (a step due at a time always comes).
+    long step_limit_ms = 600000;
+    // How long, in seconds of real time, one step may be waited for (or the
+    // run go on after the script), whatever the virtual clock says.
+    double wall_limit_s = 20;
+
+    // When set, a present of a canvas that the pointer is shown on puts the
+    // pointer's picture on the screen at the pointer, as Allegro's
+    // show_mouse(canvas) followed by a blit does (pointer_sprite, or a small
+    // block of colour 255 when the game set none).
+    bool draw_pointer = false;
+    // When above 0: the virtual time no run may pass, whether or not its
+    // script has run out (a step that waits for something that never comes).
+    long run_limit_ms = 0;
 
     /* Record --------------------------------------------------------- */
     long now = 0;                       // the virtual clock, ms
@@ -100,10 +124,11 @@ public:
     std::vector<SoundEvent> sounds;
     std::vector<std::string> pages;     // web pages asked for
     int fade_ins = 0, fade_outs = 0;
+    std::vector<FadeEvent> fades;
     int shutdowns = 0;
     int fullscreen_requests = 0;
     bool fullscreen_works = true;       // what a switch to full screen answers
-    BITMAP *pointer_on = nullptr;       // where the pointer is shown (nullptr hidden)
+    BITMAP *pointer_on = nullptr;       // where the pointer is shown (nullptr hidden or scared)
     BITMAP *pointer_sprite = nullptr;
     int mouse_installs = 0;
     long polls = 0;
@@ -113,6 +138,9 @@ public:
     // Called at every wait (before the clock moves) and every present.
     std::function<void(int ms)> on_wait_hook;
     std::function<void()> on_present_hook;
+
+    // The pointer is on the screen (shown there and not scared away).
+    bool pointer_visible() const { return pointer_on == screen && screen != nullptr; }
 
     // Samples played (not stopped), optionally only those of one asset.
     std::vector<SoundEvent> played(int asset = -1) const;
@@ -131,8 +159,10 @@ public:
     void yield() override;
     void present(BITMAP *canvas) override;
     void pointer_show(BITMAP *where) override { pointer_on = where; }
-    void pointer_scare() override {}
-    void pointer_unscare() override {}
+    // As Allegro's: scare hides a pointer shown on the screen, unscare brings
+    // back what the matching scare hid.
+    void pointer_scare() override;
+    void pointer_unscare() override;
     void pointer_move(int x, int y) override { in.x = x; in.y = y; }
     int mouse_buttons() override;
     int mouse_xpos() override;
@@ -151,6 +181,8 @@ private:
         std::function<bool()> cond;
         Action act;
         std::string label;
+        long added = 0;         // virtual ms when the test added it
+        double wall_added = 0;  // real s when the test added it
     };
     std::deque<Step> script_;
     long step_base_ = 0;        // when the previous step fired
@@ -165,6 +197,13 @@ private:
     bool latch_button_ = false;
     bool latch_esc_ = false, latch_f1_ = false;
     void sync_latch();
+    std::vector<BITMAP *> scared_;  // what each open scare hid
+    double wall_base_ = 0;      // real time (s) when the step now due became due
+    long checks_ = 0;
+
+    void add(Step s);
+    std::string waiting_for() const;
+    void fade(const RGB *to, int speed, bool in);
 
     void advance(long ms);
     void run_due_steps(bool at_present);

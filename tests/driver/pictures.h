@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "expected.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -148,11 +149,15 @@ inline std::string ink_cells(int tx, int y1, int y2, int cells)
     return out;
 }
 
-inline bool pot_shows(int amount) { return box_shows(amount, 444, 408, 546, 428, 449, 412); }
+inline bool pot_shows(int amount)
+{
+    using namespace expected;
+    return box_shows(amount, pot_x1, pot_y1, pot_x2, pot_y2, pot_tx, pot_ty);
+}
 inline bool bank_shows(int seat, int amount)
 {
-    const game::Seat &s = game::seats[seat];
-    return box_shows(amount, 26, s.bank_y1, 128, s.bank_y2, 30, s.bank_ty);
+    const expected::Seat &s = expected::seats[seat - 1];
+    return box_shows(amount, expected::bank_x1, s.bank_y1, expected::bank_x2, s.bank_y2, expected::bank_tx, s.bank_ty);
 }
 
 // Save a bitmap as a PNG-ready BMP when the run asks for screenshots

@@ -14,7 +14,8 @@
 // The steps only react to what the game shows, so they need no knowledge of
 // the screens' waits and fades.  A step whose screen never comes (or whose
 // button does not answer, e.g. more computer seats than the screen offers)
-// leaves the run to the driver's idle limit, which fails it with ScriptEnded.
+// leaves the run to the driver's step limit, which fails it with ScriptEnded
+// naming the step.
 #ifndef QUORV_TESTS_WALK_H
 #define QUORV_TESTS_WALK_H
 

@@ -1,43 +1,231 @@
-"""Pictures of the light bar's features: the bandit scene (175, 176), the
-bounce, double, grab-bonus and bonus panels (178, 190, 191, 192) and the
-reveal banner (181)."""
+"""Pictures of the light bar's features: the bandit scene (175) with its
+moving part (176), the bounce, double, grab-bonus and bonus panels (178, 190,
+191, 192) and the reveal banner (181).
+
+Places and limits (what the game draws where, and what takes it away again):
+- the four panels: masked over the board at (155, 180), wiped by the board
+  snapshot, so inside the board's 351x101.
+- the bonus amount is written by the game in black (font 52, 8x13 cells,
+  "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
+  minus sign: the panels hold a light money plate under those places.
+- the bandit scene: masked at (265, 18) over the saved area (160, 13)-(625,
+  311); its moving part, the bandit's head, masked at (361, 73) and (361, 68)
+  on every frame over a fresh copy of the scene, so the scene is opaque
+  wherever the head goes.
+"""
 
 from PIL import ImageDraw
 
 import art_board
+import art_screens as S
 import gfx
 import palette as P
 
 WHO = "features"
+
+BOARD_AT = (155, 180)
+BOARD_W, BOARD_H = 351, 101
+BONUS_TEXT = (315, 241)
+GRAB_TEXT = (305, 233)
+CELL_W, CELL_H = 8, 13
+
+BANDIT_AT = (265, 18)
+BANDIT_W, BANDIT_H = 300, 262
+HEAD_AT = (361, 73)          # and 5 higher on every other frame
+HEAD_W, HEAD_H = 108, 96
+HEAD_BOB = 5
+
+PLATE = P.KEY_RGB[44]        # the money boxes' own cream
 
 
 def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
+def panel(name, title, sub=None, title_size=34, title_y=30):
+    """A feature panel over the board: gold rim, marquee bulbs, a face in the
+    feature's colour, a shiny title and a line under it."""
+    img = gfx.canvas(BOARD_W, BOARD_H)
+    box = (4, 2, BOARD_W - 6, BOARD_H - 4)
+    inner, r2 = S.gold_rim(img, box, 16, 4, bright=True)
+    S.fill_grad(img, inner, name, 0.62, 0.1, r2)
+    cx = BOARD_W // 2
+    bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
+    skip = (cx - 118, bulb_box[3] - 14, cx + 118, BOARD_H) if sub else None
+    S.bulbs(img, bulb_box, 16, radius=2, skip=skip)
+    S.shiny_text(img, (cx, title_y), title, title_size, width=3, drop=False)
+    if sub:
+        S.text(img, (cx, BOARD_H - 19), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
+               drop=False)
+    return img
+
+
+def money_plate(img, text_at, cells, name, before, after):
+    """A light plate under the place where the game writes an amount of up to
+    `cells` characters, with words on either side of it."""
+    tx, ty = text_at[0] - BOARD_AT[0], text_at[1] - BOARD_AT[1]
+    box = (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3), radius=8, fill=S.rc("gold", 0.1))
+    d.rounded_rectangle((box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), radius=7, fill=S.rc("gold", 0.95))
+    d.rounded_rectangle(box, radius=5, fill=PLATE)
+    mid = (box[1] + box[3]) // 2 + 1
+    S.text(img, (box[0] - 10, mid), before, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
+           anchor="rm", drop=False)
+    S.text(img, (box[2] + 10, mid), after, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
+           anchor="lm", drop=False)
+    return box
+
+
+def double_panel():
+    img = panel("orange", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36)
+    for x in (48, BOARD_W - 50):
+        d = ImageDraw.Draw(img)
+        d.ellipse([x - 21, 27, x + 21, 69], fill=S.rc("gold", 0.1))
+        d.ellipse([x - 19, 29, x + 19, 67], fill=S.rc("gold", 0.95))
+        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("orange", 0.35))
+        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("orange", 0.02), width=2, drop=False)
+    return img
+
+
+def bonus_panel():
+    img = panel("green", "BONUS!", title_size=32, title_y=30)
+    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF  $", "FOR THE POT")
+    return img
+
+
+def grab_panel():
+    img = panel("teal", "GRAB BONUS", title_size=28, title_y=29)
+    money_plate(img, GRAB_TEXT, 6, "teal", "YOUR BANK  $", "WIN OR LOSE!")
+    return img
+
+
+def bounce_panel():
+    img = panel("red", "BOUNCE!", "WHERE WILL IT LAND?", title_size=36, title_y=36)
+    d = ImageDraw.Draw(img)
+    # a ball hopping along dotted arcs at both ends
+    for side in (-1, 1):
+        x0 = BOARD_W // 2 + side * 150
+        for hop in range(3):
+            for t in range(1, 7):
+                px = x0 - side * (hop * 13 + t * 13 / 7)
+                py = 72 - 30 * (1 - (2 * t / 7 - 1) ** 2) * (1 - hop * 0.3)
+                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 0.9))
+        bx, by = x0 - side * 46, 66
+        d.ellipse([bx - 8, by - 8, bx + 8, by + 8], fill=S.rc("gold", 0.1))
+        d.ellipse([bx - 7, by - 7, bx + 7, by + 7], fill=(255, 255, 255))
+        d.ellipse([bx - 4, by - 5, bx + 1, by - 1], fill=S.rc("gold", 0.95))
+    return img
+
+
+# ---------------------------------------------------------------------------
+# The bandit.
+
+INK = (18, 6, 12)
+
+
+def bandit_head():
+    """176: the bandit's head, his hat, his mask and his grin."""
+    k = 4
+
+    def paint(img, k):
+        d = ImageDraw.Draw(img)
+        cx = HEAD_W * k // 2
+        skin, shade = (250, 200, 150), (215, 150, 105)
+        # ears and face
+        for side in (-1, 1):
+            d.ellipse([cx + side * 38 * k - 9 * k, 48 * k, cx + side * 38 * k + 9 * k, 68 * k], fill=INK)
+            d.ellipse([cx + side * 38 * k - 7 * k, 50 * k, cx + side * 38 * k + 7 * k, 66 * k], fill=shade)
+        d.ellipse([cx - 38 * k, 22 * k, cx + 38 * k, 94 * k], fill=INK)
+        d.ellipse([cx - 35 * k, 25 * k, cx + 35 * k, 91 * k], fill=skin)
+        # stubble
+        d.chord([cx - 33 * k, 40 * k, cx + 33 * k, 90 * k], 20, 160, fill=(200, 160, 130))
+        # the mask across the eyes
+        d.rounded_rectangle([cx - 40 * k, 44 * k, cx + 40 * k, 62 * k], radius=8 * k, fill=INK)
+        for side in (-1, 1):
+            ex = cx + side * 16 * k
+            d.ellipse([ex - 9 * k, 47 * k, ex + 9 * k, 59 * k], fill=(255, 255, 255))
+            d.ellipse([ex - 3 * k + side * 3 * k, 49 * k, ex + 4 * k + side * 3 * k, 57 * k], fill=INK)
+            d.ellipse([ex - 1 * k + side * 3 * k, 50 * k, ex + 1 * k + side * 3 * k, 52 * k],
+                      fill=(255, 255, 255))
+        # the mask's knot tails on one side
+        d.polygon([(cx + 38 * k, 50 * k), (cx + 52 * k, 42 * k), (cx + 50 * k, 54 * k)], fill=INK)
+        d.polygon([(cx + 38 * k, 55 * k), (cx + 53 * k, 60 * k), (cx + 44 * k, 66 * k)], fill=INK)
+        # nose and grin
+        d.ellipse([cx - 6 * k, 60 * k, cx + 6 * k, 70 * k], fill=shade)
+        d.chord([cx - 18 * k, 66 * k, cx + 18 * k, 86 * k], 0, 180, fill=INK)
+        d.chord([cx - 15 * k, 68 * k, cx + 15 * k, 83 * k], 0, 180, fill=(255, 255, 255))
+        d.rectangle([cx - 15 * k, 68 * k, cx + 15 * k, 71 * k], fill=INK)
+        # the hat: a black bowler with a red band
+        d.ellipse([cx - 46 * k, 26 * k, cx + 46 * k, 40 * k], fill=INK)
+        d.ellipse([cx - 44 * k, 28 * k, cx + 44 * k, 38 * k], fill=(40, 36, 48))
+        d.chord([cx - 30 * k, 0, cx + 30 * k, 60 * k], 180, 360, fill=INK)
+        d.chord([cx - 28 * k, 2 * k, cx + 28 * k, 58 * k], 180, 360, fill=(46, 40, 56))
+        d.rectangle([cx - 28 * k, 22 * k, cx + 28 * k, 29 * k], fill=(190, 20, 40))
+        d.ellipse([cx - 16 * k, 6 * k, cx - 4 * k, 14 * k], fill=(90, 86, 104))
+
+    return q(gfx.supersample(paint, HEAD_W, HEAD_H, scale=k), masked=True)
+
+
 def bandit_scene():
-    img = gfx.canvas(240, 200)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([10, 40, 230, 190], radius=16, fill=(30, 30, 40, 255), outline=(200, 200, 210, 255), width=3)
-    gfx.text(img, (120, 160), "BANDIT!", 30, fill=(255, 60, 60), outline=(0, 0, 0))
-    gfx.text(img, (120, 184), "the pot is gone", 12, fill=(255, 255, 255), face="sans")
-    return q(img, masked=True)
+    """175: the bandit running off with the pot, on an alarm-red panel."""
+    w, h = BANDIT_W, BANDIT_H
+    img = gfx.canvas(w, h)
+    box = (2, 2, w - 3, h - 3)
+    inner, r2 = S.gold_rim(img, box, 20, 5, bright=True)
+    S.fill_grad(img, inner, "red", 0.5, 0.04, r2)
+    cx = w // 2
+    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
+            skip=(cx - 100, h - 30, cx + 100, h))
+    S.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
+    hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
 
-def bandit_mask():
-    img = gfx.canvas(48, 28)
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 6, 47, 22], radius=8, fill=(10, 10, 10, 255))
-    d.ellipse([8, 10, 18, 18], fill=(255, 255, 255, 255))
-    d.ellipse([30, 10, 40, 18], fill=(255, 255, 255, 255))
+    def body(img, k):
+        d = ImageDraw.Draw(img)
+        top = (hy + HEAD_H - 14) * k
+        # striped jersey
+        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k, fill=INK)
+        for n in range(7):
+            y0 = top + (4 + n * 10) * k
+            col = (245, 245, 250) if n % 2 == 0 else (30, 28, 40)
+            d.rectangle([(cx - 41) * k, y0, (cx + 41) * k, y0 + 10 * k], fill=col)
+        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k,
+                            outline=INK, width=3 * k)
+        # the arm round the sack
+        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=INK, width=14 * k)
+        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=(245, 245, 250), width=9 * k)
+        # the sack of the pot's money
+        sx, sy = (cx + 84) * k, top - 14 * k
+        d.ellipse([sx - 36 * k, sy - 8 * k, sx + 36 * k, sy + 62 * k], fill=INK)
+        d.ellipse([sx - 33 * k, sy - 5 * k, sx + 33 * k, sy + 59 * k], fill=(190, 140, 70))
+        d.polygon([(sx - 12 * k, sy - 4 * k), (sx + 12 * k, sy - 4 * k), (sx + 18 * k, sy - 20 * k),
+                   (sx - 18 * k, sy - 20 * k)], fill=(170, 120, 60), outline=INK)
+        d.rectangle([sx - 13 * k, sy - 8 * k, sx + 13 * k, sy - 3 * k], fill=INK)
+        # flying banknotes on the other side
+        for bx, by, tilt in ((cx - 96, top // k - 26, 8), (cx - 110, top // k + 18, -6), (cx - 80, top // k + 46, 4)):
+            pts = [((bx - 18) * k, (by - 8 + tilt // 2) * k), ((bx + 18) * k, (by - 8 - tilt // 2) * k),
+                   ((bx + 18) * k, (by + 8 - tilt // 2) * k), ((bx - 18) * k, (by + 8 + tilt // 2) * k)]
+            d.polygon(pts, fill=(120, 200, 110), outline=INK)
+            d.ellipse([(bx - 5) * k, (by - 5) * k, (bx + 5) * k, (by + 5) * k], fill=(70, 150, 70))
+
+    img.alpha_composite(gfx.supersample(body, w, h, scale=3))
+    sack_x, sack_y = cx + 84, hy + HEAD_H - 14 - 14 + 30
+    S.text(img, (sack_x, sack_y), "$", 30, fill=S.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
+    S.text(img, (sack_x, sack_y + 26), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
+           drop=False)
+    S.text(img, (cx, h - 34), "THE BANDIT TAKES THE POT!", 16, fill=(255, 255, 255), outline=S.rc("red", 0.02),
+           width=2, drop=False)
+    S.text(img, (cx, h - 17), "every bank is safe", 11, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
+           width=2, drop=False)
     return q(img, masked=True)
 
 
 def build(a):
     a.bitmap(175, bandit_scene(), WHO)
-    a.bitmap(176, bandit_mask(), WHO)
-    a.bitmap(178, art_board.banner("BOUNCE!", "where will it land?", (220, 110, 10)), WHO)
-    a.bitmap(190, art_board.banner("DOUBLE!", "the pot doubles", (200, 40, 170)), WHO)
-    a.bitmap(191, art_board.banner("GRAB BONUS", "win or lose, straight to the bank", (30, 150, 60)), WHO)
-    a.bitmap(192, art_board.banner("BONUS!", "a bonus joins the pot", (220, 170, 20)), WHO)
+    a.bitmap(176, bandit_head(), WHO)
+    a.bitmap(178, q(bounce_panel(), masked=True), WHO)
+    a.bitmap(190, q(double_panel(), masked=True), WHO)
+    a.bitmap(191, q(grab_panel(), masked=True), WHO)
+    a.bitmap(192, q(bonus_panel(), masked=True), WHO)
     a.bitmap(181, art_board.banner("FREE LETTER", "a letter turns over for free", (20, 160, 200)), WHO)

@@ -71,12 +71,13 @@ HELP_TEXT = [
         ("FREE LETTER", "the game turns over a letter of the phrase for you. It pays nothing, "
                         "and you spin again."),
         ("LOSE A TURN", "two lights: 5000 goes into the pot, but the turn passes to the next seat."),
-        ("DOUBLE", "the pot is doubled."),
+        ("DOUBLE", "the pot doubles (an empty pot stays empty)."),
         ("BONUS", "a surprise bonus of up to 14\u00a0900 goes into the pot."),
-        ("GRAB BONUS", "up to 14\u00a0900 is won or lost straight from your bank; the pot is not touched."),
-        ("BOUNCE", "two lights: the light hops about eight times, and the light where it "
-                   "lands counts."),
-        ("BANDIT", "the bandit runs off with the whole pot."),
+        ("GRAB BONUS", "up to 14\u00a0900 is won or lost straight from your bank, more often won than "
+                       "lost; the pot is not touched, and a bank can go below zero."),
+        ("BOUNCE", "two lights: the light hops to eight places at random and the last one counts, "
+                   "whatever it holds, but never another bounce."),
+        ("BANDIT", "the bandit runs off with the whole pot; the banks are safe."),
     ],
     "The keyboard under the board holds the 26 letters in three rows: A to J, K to S and T to Z. Once the "
     "bar has stopped, click a letter to pick it. A picked letter goes dark and cannot be picked again in "
@@ -96,10 +97,12 @@ HELP_TEXT = [
     "the pot growing for the next seat, also into the next puzzle. Before play you choose the target: "
     "60\u00a0000, 200\u00a0000, 500\u00a0000 or NO LIMIT. The first bank to reach the target wins the "
     "game; then PLAY ON carries on without a target, or NEW GAME starts again.",
-    "The MENU button at the bottom right opens the menu at any time: switch the announcer's voice on or "
-    "off, choose how well the computer plays, read this help, start a NEW GAME (back to the set-up "
-    "screens), go back to the game, or QUIT. Hold F1 during play to silence the announcer for the rest of "
-    "the game; the menu turns the voice on again. Hold Escape at any moment to leave the game at once.",
+    "The MENU button at the bottom right opens the menu, also while the bar runs (it runs on, silent) and "
+    "on the solved screen. There: the announcer's voice ON or OFF; how the computer plays, RAW LUCK (it "
+    "only guesses), SO SO or SMART; this help; a NEW GAME (back to the set-up, banks at 0, the puzzles go "
+    "on); BACK TO THE GAME; or QUIT. The choices in play show in gold. Hold F1 during play to silence the "
+    "announcer for the rest of the game; the menu turns the voice on again. Hold Escape at any moment to "
+    "leave the game at once.",
 ]
 
 # Set-up screens.
@@ -895,11 +898,7 @@ def build(a):
                COMP_LIT, made)
     target_screen(a, bg)
 
-    # --- in-game menu (simple until the menu is built) --------------------
-    a.bitmap(211, q(art_common.stage()), WHO)
-    menu = gfx.canvas(468, 430)
-    gfx.panel(menu, (0, 0, 462, 424), (30, 20, 90), (10, 6, 40), edge=(255, 210, 80), edge_width=4, radius=16)
-    gfx.text(menu, (231, 30), "MENU", 34, fill=(255, 220, 90), outline=(60, 20, 0))
-    a.bitmap(209, q(menu), WHO)
-    a.bitmap(210, P.blank(468, 430), WHO)
+    # the in-game menu: backdrop, panel and hit map
+    import art_menu
+    art_menu.build(a)
     a.bitmap(182, P.blank(8, 8), WHO)

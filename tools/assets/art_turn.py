@@ -16,7 +16,7 @@ KEYBOARD_SIZE = (320, 116)   # the keyboard 53, its hit map 2 and the solved pan
 MENU_BUTTON_AT = (549, 391)
 MENU_BUTTON_SIZE = (80, 64)
 MENU_MAP_AT = (562, 405)
-MENU_MAP_SIZE = (54, 36)
+MENU_MAP_SIZE = (64, 46)      # the button's whole face
 
 BAR_AT = (164, 20)
 BAR_SIZE = (444, 106)
@@ -141,10 +141,32 @@ def keyboard(a):
 
 
 def menu_button(a):
+    """212 and 213 at (549, 391): the button's face, rim included, lies
+    exactly on the hit map 208 at (562, 405), so the whole face answers."""
     w, h = MENU_BUTTON_SIZE
-    a.bitmap(212, q(on_ground(gfx.button(w, h, "MENU", (80, 40, 160), size=16), MENU_BUTTON_AT)), WHO)
-    # the lit button is drawn masked by the keyboard poll and opaque by the spin: it is whole either way
-    a.bitmap(213, q(on_ground(gfx.button(w, h, "MENU", (80, 40, 160), lit=True, size=16), MENU_BUTTON_AT)), WHO)
+    fx0, fy0 = MENU_MAP_AT[0] - MENU_BUTTON_AT[0], MENU_MAP_AT[1] - MENU_BUTTON_AT[1]
+    face = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
+    if face[2] >= w or face[3] >= h:
+        raise SystemExit("asset builder: the menu button's face runs out of its picture")
+    base = (80, 40, 160)
+    for n, lit in ((212, False), (213, True)):
+        img = gfx.canvas(w, h)
+        x0, y0, x1, y1 = face
+        d = ImageDraw.Draw(img)
+        # the same shadow under both: lit, only the face itself changes
+        d.rounded_rectangle([x0 + 2, y0 + 3, x1 + 2, y1 + 3], radius=10, fill=(0, 0, 0, 150))
+        d.rounded_rectangle(face, radius=10, fill=(255, 250, 200) if lit else (200, 150, 40))
+        gfx.vgrad(img, (x0 + 3, y0 + 3, x1 - 3, y1 - 3), gfx.mix(base, (255, 255, 255), 0.55 if lit else 0.25),
+                  gfx.mix(base, (0, 0, 0), 0.15 if lit else 0.45), radius=7)
+        gloss = gfx.canvas(w, h)
+        ImageDraw.Draw(gloss).rounded_rectangle([x0 + 5, y0 + 4, x1 - 5, (y0 + y1) // 2], radius=6,
+                                                fill=(255, 255, 255, 60 if lit else 40))
+        img.alpha_composite(gloss)
+        gfx.text(img, ((x0 + x1) // 2 + 1, (y0 + y1) // 2 + 1), "MENU", 16,
+                 fill=(255, 255, 210) if lit else (255, 255, 255), outline=(40, 20, 0) if lit else (30, 10, 60),
+                 outline_width=2)
+        # the lit button is drawn masked by the keyboard poll and opaque by the spin: it is whole either way
+        a.bitmap(n, q(on_ground(img, MENU_BUTTON_AT)), WHO)
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
 

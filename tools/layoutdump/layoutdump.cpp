@@ -31,6 +31,19 @@ int main()
         std::printf(",\n    {\"panel\": %d, \"current\": %d, \"panel_y\": %d, \"arrow_y\": %d, \"marker_y\": %d}",
                     t.panel, t.current, t.panel_y, t.arrow_y, t.marker_y);
     }
-    std::printf("\n  ]\n}\n");
+    std::printf("\n  ],\n  \"menu_labels\": {");
+    auto labels = [](const char *name, const MenuLabel *set, int count, bool last) {
+        std::printf("\n    \"%s\": [", name);
+        for (int n = 0; n < count; n++) {
+            std::printf("%s[", n ? ", " : "");
+            for (int s = 0; s < set[n].count; s++)
+                std::printf("%s[%d, %d]", s ? ", " : "", set[n].seeds[s][0], set[n].seeds[s][1]);
+            std::printf("]");
+        }
+        std::printf("]%s", last ? "" : ",");
+    };
+    labels("voice", voice_labels, 2, false);
+    labels("skill", skill_labels, 3, true);
+    std::printf("\n  },\n  \"menu_panel\": [%d, %d]\n}\n", MENU_PANEL_X, MENU_PANEL_Y);
     return 0;
 }
