@@ -590,14 +590,41 @@ def wrap(body, width, size, face_):
 HELP_TAG_W = 96
 
 
+def tag_width(tag, size):
+    """The width of a table row's tag pill at a text size."""
+    f = gfx.font(max(8, size - 1), "cond")
+    return int(ImageDraw.Draw(Image.new("RGBA", (1, 1))).textlength(tag, font=f)) + 10
+
+
+def wrap_after(body, first, width, size):
+    """Lines of body: the first `first` wide, the others `width` wide."""
+    f = gfx.font(size, "sans")
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    lines, line = [], ""
+    for word in body.split(" "):
+        if not word:
+            continue
+        trial = (line + " " + word).strip()
+        room = first if not lines else width
+        if measure.textlength(trial, font=f) <= room or not line:
+            line = trial
+        else:
+            lines.append(line)
+            line = word
+    if line:
+        lines.append(line)
+    return lines
+
+
 def help_layout(body, size, width):
-    """The lines of a page's body at a text size, and the height they take."""
+    """The lines of a page's body at a text size, and the height they take.
+    A table's rows each start with their tag and run on under it."""
     step = size + 3
     if isinstance(body, str):
         lines = wrap(body, width, size, "sans")
         return lines, len(lines) * step
-    rows = [(tag, wrap(t, width - HELP_TAG_W - 6, size, "sans")) for tag, t in body]
-    return rows, sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 3
+    rows = [(tag, wrap_after(t, width - tag_width(tag, size) - 5, width, size)) for tag, t in body]
+    return rows, sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 2
 
 
 def help_text_size(room_w, room_h):
@@ -611,8 +638,8 @@ def help_text_size(room_w, room_h):
 def help_page_box():
     """The page's text area (x0, top, x1, bottom) inside its picture."""
     inner = (1 + 3, 1 + 3, HELP_PAGE_W - 3 - 3, HELP_PAGE_H - 3 - 3)
-    hb_bottom = inner[1] + 27
-    return inner[0] + 10, hb_bottom + 6, inner[2] - 10, inner[3] - 4
+    hb_bottom = inner[1] + 22
+    return inner[0] + 10, hb_bottom + 4, inner[2] - 10, inner[3] - 2
 
 
 def help_page(title_text, body, size):
@@ -622,9 +649,9 @@ def help_page(title_text, body, size):
     fill_grad(img, inner, "gold", 1.0, 0.92, r2)
     d = ImageDraw.Draw(img)
     # the heading band
-    hb = (inner[0] + 6, inner[1] + 5, inner[2] - 6, inner[1] + 27)
+    hb = (inner[0] + 6, inner[1] + 4, inner[2] - 6, inner[1] + 22)
     fill_grad(img, hb, "red", 0.55, 0.25, 6)
-    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 15, fill=(255, 250, 215),
+    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 14, fill=(255, 250, 215),
          outline=rc("red", 0.02), width=2, drop=False)
     x0, top, x1, bottom = help_page_box()
     ink = NAVY
@@ -638,15 +665,15 @@ def help_page(title_text, body, size):
             y += step
     else:
         for tag, lines in laid:
-            tb = (x0, y + 1, x0 + HELP_TAG_W - 4, y + step - 1)
+            tw = tag_width(tag, size)
+            tb = (x0, y + 1, x0 + tw - 1, y + step - 1)
             fill_grad(img, tb, "blue", 0.45, 0.25, 4)
-            ts = gfx.fit_text(tag, HELP_TAG_W - 10, min(size, 11), "cond")
-            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(ts, "cond"),
+            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(max(8, size - 1), "cond"),
                    fill=(255, 255, 255), anchor="mm")
-            for line in lines:
-                d.text((x0 + HELP_TAG_W + 2, y), line, font=f, fill=ink)
+            for k, line in enumerate(lines):
+                d.text((x0 + (tw + 5 if k == 0 else 0), y), line, font=f, fill=ink)
                 y += step
-            y += 3
+            y += 2
     return img
 
 
