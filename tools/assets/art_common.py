@@ -103,6 +103,17 @@ def supersampled_glyph(ch, w, h, size, face, top, index, scale=4, threshold=0.45
     return np.where(ink, index, 0).astype(np.uint8)
 
 
+def letter_glyph(ch, w, h, size, face, top, index):
+    """A capital drawn at its own size (crisp at small sizes), its cap top
+    at row `top`, centred across."""
+    img = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(img)
+    f = gfx.font(size, face)
+    cap = d.textbbox((0, 0), "H", font=f)
+    d.text((w / 2, top - cap[1]), ch, font=f, fill=255, anchor="ma")
+    return np.where(np.asarray(img) >= 110, index, 0).astype(np.uint8)
+
+
 def text_font():
     """Font 52, for money and the credits: big bold digits (12 pixels a
     digit, 15 rows from the text's top, so that a money box's 21 rows hold
@@ -126,9 +137,8 @@ def text_font():
                 g[3:12, 3:6] = ink
         else:
             w = LETTER_W if ch.isalnum() else 4 if ch in "!.,:;'|" else LETTER_W
-            g = supersampled_glyph(ch.upper(), w, TEXT_H, 11, "cond", 3, ink, threshold=0.5)
+            g = letter_glyph(ch.upper(), w, TEXT_H, 12, "mono", 3, ink)
             g[13:, :] = 0
-            g[:, -1] = 0          # a column between letters
         glyphs.append(g)
     return grid_font_widths(glyphs, TEXT_H)
 

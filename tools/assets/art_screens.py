@@ -777,7 +777,7 @@ def mode_screen(a, bg):
                                          (185, True, "MODE 1", "YOU STOP IT", "green", x),
                                          (186, False, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP),
                                          (187, True, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP)):
-        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=32, sub=sub, radius=16,
+        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=28, sub=sub, radius=16,
                              bulb_spacing=15)
         a.bitmap(n, scene.over(img, bx, y), WHO)
     # the descriptions: one width, each centred under its own button (the
@@ -874,15 +874,17 @@ def target_screen(a, bg):
         step = (x + 2, y + TARGET_H - 12, x + TARGET_W - 6, floor)
         shadow(stairs, step, 4, offset=(3, 3), blur=3)
         ib, r2 = gold_rim(stairs, step, 4, 3)
-        fill_grad(stairs, ib, "purple", 0.45 - 0.06 * k, 0.12, r2)
-        bulbs(stairs, (ib[0] + 8, ib[1] + 10, ib[2] - 8, ib[3] - 6), 14, radius=2)
+        fill_grad(stairs, ib, "purple", 0.5 - 0.06 * k, 0.1, r2)
+        # a row of lights along each tread
+        for bx in range(ib[0] + 9, ib[2] - 4, 14):
+            ImageDraw.Draw(stairs).ellipse([bx - 2, ib[1] + 12, bx + 2, ib[1] + 16], fill=rc("gold", 0.97))
     scene.paste(scene.over(stairs, 0, 0), 0, 0)
 
     # the trophy on the left, where the climb leads
     cup = gfx.canvas(190, 200)
     glow_ = gfx.canvas(190, 200)
-    ImageDraw.Draw(glow_).ellipse([10, 10, 180, 170], fill=rc("gold", 0.7) + (110,))
-    cup.alpha_composite(glow_.filter(ImageFilter.GaussianBlur(18)))
+    ImageDraw.Draw(glow_).ellipse([25, 15, 165, 155], fill=(255, 200, 90, 120))
+    cup.alpha_composite(glow_.filter(ImageFilter.GaussianBlur(16)))
     import art_turn
     cup.alpha_composite(art_turn.trophy(150, 160), (20, 8))
     pb = (22, 166, 167, 196)
