@@ -45,16 +45,7 @@ pcm.!default {
 ASOUND
 rm -f "$out/capture.wav"
 
-# A private X server on a display number it picks itself (two runs at once
-# never share one).
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$GAME_DIR/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for i in $(seq 1 100); do
-    [ -s "$GAME_DIR/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(head -1 "$GAME_DIR/display")"
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+start_x
 install_game
 (cd "$GAME_DIR" && HOME="$GAME_DIR/home" LD_PRELOAD="$GAME_DIR/alsa_pace.so" exec ./quorv) >"$out/game.log" 2>&1 &
 GAME_PID=$!

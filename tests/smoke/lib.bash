@@ -21,23 +21,25 @@ trap smoke_cleanup EXIT
 
 fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
 
-# A private X server on the first free display number.
+# A private X server on a display number the server picks itself: it takes
+# the first number it can bind, so two runs at once (also from other
+# checkouts, whose lock files this one may not see) never share a server.
 start_x() {
-    local n
-    for n in $(seq 70 140); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            local i
-            for i in $(seq 1 100); do
-                xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-                sleep 0.05
-            done
-            fail "Xvfb did not start on :$n"
-        fi
+    local numfile="$GAME_DIR/.display" i
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 100); do
+        [ -s "$numfile" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
+        sleep 0.05
     done
-    fail "no free X display number"
+    [ -s "$numfile" ] || fail "Xvfb did not say its display"
+    export DISPLAY=":$(head -1 "$numfile")"
+    for i in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "Xvfb did not start on $DISPLAY"
 }
 
 # The game as installed: the program with its asset and state files beside it.
