@@ -33,7 +33,7 @@ def gold(c): return c[0] > 200 and c[1] > 150 and c[2] < 130
 seat, most = 0, 30
 for s in range(1, 7):                        # the turn arrows, right of the seat panels
     y0 = 14 + 50 * (s - 1)
-    count = sum(gold(rgb(x, y)) for x in range(134, 146) for y in range(y0, y0 + 26))   # the arrow's lane
+    count = sum(gold(rgb(x, y)) for x in range(134, 146) for y in range(y0, y0 + 26))   # the arrow lane
     if count > most: seat, most = s, count
 blank = ""
 for k in keys:
