@@ -123,6 +123,12 @@ inline void sound_play(int asset, int vol, int pan, int freq, int loop)
 }
 inline void sound_stop(int asset) { backend().sound_stop(asset); }
 
+// Once the library has opened its display: when the window system goes away
+// (the X server ends or drops the connection), the game ends at once with one
+// line on stderr and this status (platform_x11.cpp).
+constexpr int kDisplayLostStatus = 3;
+void watch_window_system();
+
 // Before the library starts: its background thread runs its handlers when
 // the window system has something to say and otherwise every 10 ms (with a
 // sound driver to feed) or 50 ms, instead of looking every millisecond

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 
 #include "assets.h"
 #include "headless.h"
@@ -107,4 +108,25 @@ TEST(StartUp, ADamagedAssetFileIsRefusedWithoutACrash)
         }
     }
     EXPECT_GE(refused, 24) << "every file cut short must be refused";
+}
+
+// The work bitmaps are blank when they are made: the hover passes read the
+// work bitmap where no hit map was drawn yet, which must be the blank colour
+// and not whatever the memory held before.
+TEST(StartUp, TheScreenBitmapsStartBlank)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    drv.on_present([](drv::Input &in) { in.keys.insert(KEY_ESC); }, "Escape at the first screen");
+    mallopt(M_PERTURB, 0x5a);   // fresh memory is filled with 0xa5, not left as it came
+    std::string err;
+    start_with(gd.exe(), err);
+    mallopt(M_PERTURB, 0);
+    for (BITMAP *b : {bmp, bmpyyy, bmpyyyy}) {
+        ASSERT_NE(b, nullptr);
+        long dirty = 0;
+        for (int y = 0; y < b->h; y++)
+            for (int x = 0; x < b->w; x++) dirty += getpixel(b, x, y) != 0;
+        EXPECT_EQ(dirty, 0) << (b == bmp ? "bmp" : b == bmpyyy ? "bmpyyy" : "bmpyyyy");
+    }
 }

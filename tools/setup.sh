@@ -11,7 +11,7 @@ build=${QUORV_BUILD_DIR:-build}
 
 game_packages="build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
                fonts-dejavu-core espeak-ng sox"
-test_packages="googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev"
+test_packages="googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind"
 
 sudo=""
 if [ "$(id -u)" != "0" ]; then sudo="sudo"; fi
@@ -32,7 +32,8 @@ play)
     exec "$build/quorv"
     ;;
 test)
-    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON >/dev/null
+    # with the tests again in a build checked by ASan and UBSan (test sanitized_tests)
+    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON >/dev/null
     cmake --build "$build"
     # a bounded fuzzing run of the state-file reader first, then every test
     if [ -x tests/fuzz/run_fuzz.sh ]; then

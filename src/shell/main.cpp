@@ -73,7 +73,9 @@ int start_up(int argc, char **argv)
     bmpyyyy = create_bitmap(640, 480);
     bmp = create_bitmap(640, 480);
     if (!buffer || !bmpyyy || !bmpyyyy || !bmp || !soup2) return fail("out of memory for the screen bitmaps", "");
-    clear_bitmap(buffer);
+    // Blank from the start: the hover passes read the work bitmap where no hit
+    // map has been drawn yet.
+    for (BITMAP *b : {buffer, bmp, bmpyyy, bmpyyyy}) clear_bitmap(b);
     return 0;
 }
 

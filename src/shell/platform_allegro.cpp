@@ -101,6 +101,7 @@ public:
     {
         calm_background_thread();
         if (allegro_init() != 0) return false;
+        watch_window_system();
         install_timer();
         install_keyboard();
         keyboard_lowlevel_callback = on_key;

@@ -347,10 +347,17 @@ bool Driver::key_down(int scancode)
 
 void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
 {
-    sounds.push_back({now, asset, vol, pan, freq, loop, false});
+    const SoundEvent ev{now, asset, vol, pan, freq, loop, false};
+    sounds.push_back(ev);
+    if (on_sound_hook) on_sound_hook(ev);
 }
 
-void Driver::sound_stop(int asset) { sounds.push_back({now, asset, 0, 0, 0, 0, true}); }
+void Driver::sound_stop(int asset)
+{
+    const SoundEvent ev{now, asset, 0, 0, 0, 0, true};
+    sounds.push_back(ev);
+    if (on_sound_hook) on_sound_hook(ev);
+}
 
 void Driver::pointer_scare()
 {

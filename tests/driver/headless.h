@@ -138,6 +138,8 @@ public:
     // Called at every wait (before the clock moves) and every present.
     std::function<void(int ms)> on_wait_hook;
     std::function<void()> on_present_hook;
+    // Called at every sound played or stopped, once it is recorded.
+    std::function<void(const SoundEvent &)> on_sound_hook;
 
     // The pointer is on the screen (shown there and not scared away).
     bool pointer_visible() const { return pointer_on == screen && screen != nullptr; }

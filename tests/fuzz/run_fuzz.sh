@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the state-file fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs it for SECONDS (default 60).
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs them side by side for SECONDS each
+# (default 60): the state-file reader (fuzz_state) and the asset file's check
+# and load (fuzz_asset).
 #
 #   tests/fuzz/run_fuzz.sh [SECONDS]
 #
@@ -8,6 +10,8 @@
 # build-fuzz at the top of the source tree).  Any input that crashes, hangs or
 # runs out of memory is copied into tests/fuzz/regressions/, where the normal
 # test suite replays it (test fuzz_state_regressions); the script then fails.
+# The asset target's finds go to tests/fuzz/asset-regressions/ (replayed by
+# fuzz_asset_regressions), its corpus grows in $QUORV_FUZZ_BUILD/asset-corpus.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -31,13 +35,34 @@ play=$(mktemp -d "$shm/quorv-fuzz-run-XXXXXX")
 trap 'rm -rf "$play"' EXIT
 export QUORV_FUZZ_DIR="$play"
 rm -f "$build"/artifacts/*
+# The asset target in the background, in a directory of its own.
+mkdir -p "$build/asset-corpus" "$build/asset-artifacts" "$play/asset"
+rm -f "$build"/asset-artifacts/*
+QUORV_FUZZ_DIR="$play/asset" LSAN_OPTIONS="suppressions=$here/asset-lsan.supp" "$build/fuzz_asset" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/asset-artifacts/" \
+    "$build/asset-corpus" "$here/asset-corpus" >"$build/last-asset-run.log" 2>&1 &
+asset_fuzzer=$!
 set +e
 "$build/fuzz_state" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=400000 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/" \
     "$build/corpus" "$here/corpus" >"$build/last-run.log" 2>&1
 status=$?
+wait "$asset_fuzzer"
+asset_status=$?
 set -e
 grep -E "^#[0-9]+.*(DONE|INITED)|stat::|ERROR|SUMMARY|Test unit written" "$build/last-run.log" || true
+echo "run_fuzz: the asset target:"
+grep -E "^#[0-9]+.*(DONE|INITED)|stat::|ERROR|SUMMARY|Test unit written" "$build/last-asset-run.log" || true
+for artifact in "$build"/asset-artifacts/*; do
+    [ -e "$artifact" ] || continue
+    cp "$artifact" "$here/asset-regressions/$(basename "$artifact")"
+    echo "run_fuzz: kept $(basename "$artifact") in tests/fuzz/asset-regressions"
+    asset_status=1
+done
+if [ "$asset_status" -ne 0 ]; then
+    echo "run_fuzz: the asset fuzzer found a fault (status $asset_status); see $build/last-asset-run.log" >&2
+    exit 1
+fi
 
 found=0
 for artifact in "$build"/artifacts/*; do

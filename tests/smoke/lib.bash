@@ -9,37 +9,37 @@ SMOKE_OUT=${2:-smoke-out}
 mkdir -p "$SMOKE_OUT"
 SMOKE_OUT=$(readlink -f "$SMOKE_OUT")
 GAME_DIR=$(mktemp -d)
+SMOKE_TMP=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 
 smoke_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$GAME_DIR"
+    rm -rf "$GAME_DIR" "$SMOKE_TMP"
 }
 trap smoke_cleanup EXIT
 
 fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
 
-# A private X server on a display number the server picks itself: it takes
-# the first number it can bind, so two runs at once (also from other
-# checkouts, whose lock files this one may not see) never share a server.
+# A private X server on a display number that nobody holds: Xvfb picks a free
+# one itself and writes it to a descriptor once it takes connections, so two
+# test runs on one machine never meet on one display.  May be called again
+# after the server has gone.
 start_x() {
-    local numfile="$GAME_DIR/.display" i
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    local number_file="$SMOKE_TMP/display" i
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 100); do
-        [ -s "$numfile" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
+    for i in $(seq 1 200); do
+        if grep -qx '[0-9][0-9]*' "$number_file"; then
+            export DISPLAY=":$(cat "$number_file")"
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended before it took connections"
         sleep 0.05
     done
-    [ -s "$numfile" ] || fail "Xvfb did not say its display"
-    export DISPLAY=":$(head -1 "$numfile")"
-    for i in $(seq 1 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    fail "Xvfb did not start on $DISPLAY"
+    fail "Xvfb did not take connections on ${DISPLAY:-any display}"
 }
 
 # The game as installed: the program with its asset and state files beside it.
