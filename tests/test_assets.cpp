@@ -10,6 +10,7 @@
 #include "headless.h"
 #include "quorv.h"
 #include "tables.h"
+#include "walk.h"
 
 using namespace game;
 
@@ -153,6 +154,12 @@ TEST_F(AssetsTest, HitMapsAnswerWhereTheirButtonsAre)
         std::set<int> colours;
     };
     auto centre = [](int n, int x, int y, int colour) { return Probe{x + w_of(n) / 2, y + h_of(n) / 2, colour}; };
+    // the target buttons stand inside larger lit pictures: their middles
+    auto target = [](int colour) {
+        Probe p{0, 0, colour};
+        drv::target_button(colour, p.x, p.y);
+        return p;
+    };
     std::vector<Probe> keyboard;
     std::set<int> letters;
     for (const Key &key : keys) {
@@ -172,9 +179,7 @@ TEST_F(AssetsTest, HitMapsAnswerWhereTheirButtonsAre)
          {centre(104, 170, 310, 10), centre(105, 218, 310, 11), centre(92, 266, 310, 12), centre(93, 314, 310, 13),
           centre(94, 362, 310, 14), centre(95, 410, 310, 15)},
          {10, 11, 12, 13, 14, 15}},
-        {"target", 160, 0, 248,
-         {centre(164, 220, 243, 1), centre(161, 220, 353, 2), centre(162, 22, 297, 3), centre(163, 415, 297, 4)},
-         {1, 2, 3, 4}},
+        {"target", 160, 0, 248, {target(1), target(2), target(3), target(4)}, {1, 2, 3, 4}},
         {"keyboard", 2, 25, 332, keyboard, letters},
         {"menu button", 208, 562, 405, {centre(212, 549, 391, 2)}, {2}},
         {"stop button", 68, 535, 206, {centre(67, 535, 206, 1)}, {1}},

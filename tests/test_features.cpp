@@ -63,7 +63,7 @@ void seed_grab_exactly(int q_wanted, int second_wanted)
 // where the text has ink and none in the rest of its character cells.
 bool text_shows(BITMAP *b, const char *text, int x, int y)
 {
-    const int w = 8 * static_cast<int>(std::string(text).size()), h = 13;
+    const int w = text_length(fnt(52), text), h = text_height(fnt(52));
     BITMAP *t = create_bitmap(w, h);
     clear_to_color(t, 255);
     textout_ex(t, fnt(52), text, 0, 0, 0, -1);
@@ -180,8 +180,10 @@ TEST_F(FeatureTest, PanelFeaturesShowTheirPanelAndMoveTheMoney)
                 opening = pix::shows(screen, positions[c.pos].picture, positions[c.pos].picture_x, 21) &&
                           pix::shows(screen, 148, positions[c.pos].arrow_x, 129, true) && drv.count_played(180) == 0;
             if (ms == 4000) {
-                panel = shows_around(screen, c.panel, BOARD_X, BOARD_Y, c.text_x, c.text_y, c.text_x + 6 * 8 - 1,
-                                     c.text_y + 12) &&
+                // the panel everywhere but where the longest amount ("-14900") is written
+                panel = shows_around(screen, c.panel, BOARD_X, BOARD_Y, c.text_x, c.text_y,
+                                     c.text_x + text_length(fnt(52), "-14900") - 1,
+                                     c.text_y + text_height(fnt(52)) - 1) &&
                         drv.count_played(180) == 1;
                 shown = !c.shown || text_shows(screen, c.shown, c.text_x, c.text_y);
                 pix::shot(screen, std::string("feature-") + c.what);

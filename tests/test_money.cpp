@@ -277,15 +277,22 @@ TEST_F(MoneyTest, EverySeedOfTheLabelsIsPainted)
     EXPECT_EQ(pix::differ(once, buffer, 160, 13, 625, 311), 0);
     for (const auto &s : continue_seeds) EXPECT_EQ(getpixel(buffer, s[0], s[1]), hidd[27]);
     for (const auto &s : new_game_seeds) EXPECT_EQ(getpixel(buffer, s[0], s[1]), hidd[27]);
-    // and the paint stays on the plates: nothing outside them turns hidd27
-    int outside = 0;
+    // and the paint stays on the plates: nothing outside the two buttons'
+    // regions of the hit map turns hidd27
+    BITMAP *map = create_bitmap(640, 480);
+    clear_to_color(map, hidd[43]);
+    draw(map, 166, 215, 206);
+    int outside = 0, on_plates = 0;
     for (int y = 13; y < 312; y++)
         for (int x = 160; x < 626; x++) {
-            bool in_continue = x >= 218 && x <= 340 && y >= 211 && y <= 279;
-            bool in_new_game = x >= 456 && x <= 580 && y >= 217 && y <= 289;
-            if (!in_continue && !in_new_game && getpixel(buffer, x, y) == hidd[27]) outside++;
+            if (getpixel(buffer, x, y) != hidd[27]) continue;
+            int button = getpixel(map, x, y);
+            if (button == hidd[1] || button == hidd[2]) on_plates++;
+            else outside++;
         }
     EXPECT_EQ(outside, 0);
+    EXPECT_GT(on_plates, 2000);   // the plates light up, not just their seeds
+    destroy_bitmap(map);
     destroy_bitmap(once);
 }
 

@@ -134,6 +134,9 @@ public:
         int saved = dup(2);
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, 2);
+        // Each voice at its full level: the samples carry the mix, with their
+        // own headroom (Allegro's default halves every voice once more).
+        set_volume_per_voice(0);
         if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) install_sound(DIGI_NONE, MIDI_NONE, nullptr);
         fflush(stderr);
         if (saved >= 0) {

@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kClick = 173;
 
-// The two lines of the credits panel: font 52 is 8 pixels a character, and
-// the box runs to x 572, so the first line takes at most 18 characters from
-// x 428 and the second at most 16 from x 443.
-constexpr const char *kCreditLine1 = "A QUORV TEAM GAME";
-constexpr const char *kCreditLine2 = "ENJOY THE SHOW!";
+// The two lines of the credits panel, in font 52's capitals (7 pixels a
+// letter, 4 a space): from x 428 and x 443 in the box (405, 30)-(572, 62),
+// these two lengths (120 and 92 pixels) stand centred in it.
+constexpr const char *kCreditLine1 = "PRESENTED BY QUORV";
+constexpr const char *kCreditLine2 = "ENJOY THE SHOW";
 
 // The pointer device and its picture, used for the whole run.
 void pointer_up()

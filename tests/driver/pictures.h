@@ -133,15 +133,16 @@ inline bool box_shows(int amount, int x1, int y1, int x2, int y2, int tx, int ty
     return same;
 }
 
-// Which 8-pixel character cells from tx on hold ink (colour 0) in the box
-// rows: "xxxxx..." for a five-character amount.
+// Which character cells from tx on hold ink (colour 0) in the box rows, a
+// cell being one digit of font 52: "xxxxx..." for a five-character amount.
 inline std::string ink_cells(int tx, int y1, int y2, int cells)
 {
+    const int cell = text_length(game::fnt(52), "0");
     std::string out;
     for (int c = 0; c < cells; c++) {
         bool ink = false;
         for (int y = y1; y <= y2 && !ink; y++)
-            for (int x = tx + 8 * c; x < tx + 8 * c + 8 && !ink; x++)
+            for (int x = tx + cell * c; x < tx + cell * c + cell && !ink; x++)
                 if (getpixel(game::buffer, x, y) == 0) ink = true;
         out += ink ? 'x' : '.';
     }

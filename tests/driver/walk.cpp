@@ -148,8 +148,9 @@ void computers_button(int computers, int &x, int &y)
 
 void target_button(int target, int &x, int &y)
 {
-    // The target buttons' places (194x66 each) by key colour.
-    static const int places[5][2] = {{0, 0}, {220, 243}, {220, 353}, {22, 297}, {415, 297}};
+    // The middle of each target button by key colour (a staircase from left
+    // to right: 60 000, 200 000, 500 000, no limit).
+    static const int places[5][2] = {{0, 0}, {270, 405}, {370, 380}, {470, 355}, {570, 330}};
     int colour = target;
     switch (target) {
     case 60000: colour = 1; break;
@@ -159,8 +160,8 @@ void target_button(int target, int &x, int &y)
     default: break;
     }
     if (colour < 1 || colour > 4) throw std::invalid_argument("walk: target is a key colour 1..4 or a target value");
-    x = places[colour][0] + 97;
-    y = places[colour][1] + 33;
+    x = places[colour][0];
+    y = places[colour][1];
 }
 
 void walk_setup(Driver &drv, int mode, int seats, int computers, int target)

@@ -31,9 +31,9 @@ def rgb(x, y):
     return data[o], data[o + 1], data[o + 2]
 def gold(c): return c[0] > 200 and c[1] > 150 and c[2] < 130
 seat, most = 0, 30
-for s in range(1, 7):                        # the turn arrows beside the seat panels
+for s in range(1, 7):                        # the turn arrows, right of the seat panels
     y0 = 14 + 50 * (s - 1)
-    count = sum(gold(rgb(x, y)) for x in range(134, 158) for y in range(y0, y0 + 26))
+    count = sum(gold(rgb(x, y)) for x in range(134, 146) for y in range(y0, y0 + 26))   # the arrow lane
     if count > most: seat, most = s, count
 blank = ""
 for k in keys:
@@ -63,7 +63,7 @@ click_next title 104 410        # play
 click_next mode 165 240         # mode 1
 click_next seats 222 332        # two seats
 click_next computers 240 332    # one computer seat: seat 2
-click_next target 317 276       # 60000
+click_next target 270 405       # 60000
 
 clicked=""                      # letters the script clicked
 seen_on_human_turns=""          # keys blank while the human had the turn

@@ -59,7 +59,7 @@ walk_to_game() {
     sleep 3; click_at 165 240    # mode 1
     sleep 3; click_at 222 332    # 2 seats
     sleep 3; click_at 192 332    # no computer seat
-    sleep 3; click_at 317 276    # target 60 000
+    sleep 3; click_at 270 405    # target 60 000
 }
 
 # Wait up to $1 seconds for the state file to be replaced.

@@ -100,7 +100,7 @@ click_next title 104 410        # play
 click_next mode 165 240         # mode 1
 click_next seats 222 332        # two seats
 click_next computers 192 332    # no computer seat
-click_next target 317 276       # 60000
+click_next target 270 405       # 60000
 
 # The menu while the bar runs: the voice is on, its label ON painted.
 wait_bar_running 30

@@ -90,7 +90,7 @@ SETUP_SHOTS=()
 setup_screen mode 165 240              # mode 1
 setup_screen seats 270 332             # 3 seats
 setup_screen computer-seats 240 332    # 1 computer seat
-setup_screen target 317 386            # 200 000
+setup_screen target 370 380            # 200 000
 
 # The game screen.  The last set-up screen leaves the palette faded out, and
 # the game fades in with its first spin; until then the screen stays black.

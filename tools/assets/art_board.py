@@ -11,7 +11,7 @@ Places and limits (what the game draws where, and what takes it away again):
   at most 31x27 (it must not reach past x 505 or y 280 from the last cell).
 - miss mark: masked at (296, 195), wiped by the board snapshot: at most
   210x86; 70x70 puts its centre on the board's centre.
-- solved panel 151: opaque over the keyboard area, 311x110 at (25, 332), the
+- solved panel 151: opaque over the keyboard area, 320x116 at (25, 332), the
   size of the keyboard that the next puzzle draws over it.
 - star 158: masked on the solved panel at the twinkle places, the lowest at
   y 430, so at most 12 high to stay on the panel that wipes it.
@@ -34,7 +34,7 @@ PITCH_X, PITCH_Y = 32, 37
 BOARD_AT = (155, 180)
 BOARD_SIZE = (351, 101)
 KEYBOARD_AT = (25, 332)
-KEYBOARD_AREA = (311, 110)
+KEYBOARD_AREA = (320, 116)   # the keyboard's own size, which replaces it
 INTERLUDE_AT = (160, 13)
 INTERLUDE_SIZE = (466, 299)
 MISS_SIZE = 70
@@ -63,7 +63,8 @@ def backdrop(a, at, size):
     """The game screen (asset 1) under an opaque picture placed at `at`."""
     x, y = at
     w, h = size
-    return a.get(1).convert("RGBA").crop((x, y, x + w, y + h))
+    import art_common
+    return art_common.game_ground().crop((x, y, x + w, y + h))
 
 
 # --------------------------------------------------------------------------

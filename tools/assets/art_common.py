@@ -1,9 +1,10 @@
 """Pictures every part of the game shares: the key-colour strip (107), the
 pointer (153), the two fonts (51, 52), the common background of the pre-game
-and set-up screens (70) and the game screen (1)."""
+and set-up screens (70) and the ground of the game screen (asset 1, finished
+in art_turn)."""
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 import gfx
 import palette as P
@@ -69,16 +70,77 @@ def puzzle_font():
     return grid_font(glyphs, 8, 8)
 
 
+def grid_font_widths(glyphs, h, first=32, per_row=16):
+    """A font grid picture for dat with glyphs of their own widths: glyphs is
+    a list of (h x w) index arrays, the first for character `first`; each
+    box is as wide as its glyph."""
+    rows = [glyphs[i:i + per_row] for i in range(0, len(glyphs), per_row)]
+    width = 1 + max(sum(g.shape[1] + 1 for g in row) for row in rows)
+    data = np.full((1 + len(rows) * (h + 1), width), P.GRID, dtype=np.uint8)
+    for r, row in enumerate(rows):
+        x = 1
+        for g in row:
+            data[1 + r * (h + 1):1 + r * (h + 1) + h, x:x + g.shape[1]] = g
+            x += g.shape[1] + 1
+    return P.indexed(data)
+
+
+TEXT_H = 16          # font 52's cell height
+DIGIT_W = 12         # a digit's width: seven of them fill a money box
+LETTER_W, SPACE_W = 7, 4
+
+
+def supersampled_glyph(ch, w, h, size, face, top, index, scale=4, threshold=0.45):
+    """A character drawn big and boxed down to w x h, its ink from row `top`
+    down, centred across; crisp, in one palette index."""
+    img = Image.new("L", (w * scale, h * scale), 0)
+    d = ImageDraw.Draw(img)
+    f = gfx.font(size * scale, face)
+    box = d.textbbox((0, 0), ch, font=f)
+    x = (w * scale - (box[2] - box[0])) / 2 - box[0]
+    d.text((x, top * scale - box[1]), ch, font=f, fill=255)
+    ink = np.asarray(img.resize((w, h), Image.BOX)) / 255.0 >= threshold
+    return np.where(ink, index, 0).astype(np.uint8)
+
+
+def letter_glyph(ch, w, h, size, face, top, index):
+    """A capital drawn at its own size (crisp at small sizes), its cap top
+    at row `top`, centred across."""
+    img = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(img)
+    f = gfx.font(size, face)
+    cap = d.textbbox((0, 0), "H", font=f)
+    d.text((w / 2, top - cap[1]), ch, font=f, fill=255, anchor="ma")
+    return np.where(np.asarray(img) >= 110, index, 0).astype(np.uint8)
+
+
 def text_font():
-    """Font 52: a bold fixed-pitch font (8x13 cells) for money and credits."""
+    """Font 52, for money and the credits: big bold digits (12 pixels a
+    digit, 15 rows from the text's top, so that a money box's 21 rows hold
+    them with a little air) and small capitals for words (7 pixels a letter,
+    10 rows from row 3, so that two lines 13 rows apart stand clear of each
+    other); a space is 4 pixels.  One ink index: a mono font, drawn in the
+    colour the game asks for."""
+    ink = 2
     glyphs = []
     for code in range(32, 127):
         ch = chr(code)
-        g = np.zeros((13, 8), dtype=np.uint8)
-        if ch != " ":
-            g = rendered_glyph(ch, 8, 13, 12, "mono", 2, dy=0)
+        if ch == " ":
+            g = np.zeros((TEXT_H, SPACE_W), dtype=np.uint8)
+        elif ch.isdigit():
+            g = supersampled_glyph(ch, DIGIT_W, TEXT_H, 20, "bold", 0, ink)
+            g[15:, :] = 0
+        elif ch in "-+":
+            g = np.zeros((TEXT_H, 9), dtype=np.uint8)
+            g[6:9, 1:8] = ink
+            if ch == "+":
+                g[3:12, 3:6] = ink
+        else:
+            w = LETTER_W if ch.isalnum() else 4 if ch in "!.,:;'|" else LETTER_W
+            g = letter_glyph(ch.upper(), w, TEXT_H, 12, "mono", 3, ink)
+            g[13:, :] = 0
         glyphs.append(g)
-    return grid_font(glyphs, 8, 13)
+    return grid_font_widths(glyphs, TEXT_H)
 
 
 def stage(w=640, h=480, centre=(320, 160)):
@@ -109,41 +171,136 @@ def frame(img, box, title=None, radius=12, bulbs=True):
                  outline=(40, 10, 0), outline_width=2)
 
 
-def game_screen():
-    """Asset 1: the studio with its seat column, light-bar frame, board frame,
-    keyboard frame, stop-button bay, pot display and menu-button bay."""
-    img = stage(centre=(330, 230))
+# The game screen's fixed places (what the game draws where) that its ground
+# is designed round.
+SEAT_COLUMN = (2, 6, 149, 318)       # seat plates 26..128, markers 6..23, the arrow lane 132..145
+ARROW_LANE = (132, 13, 145, 312)
+BAR_HOUSING = (152, 13, 619, 156)    # round the bar (164, 20)-(607, 125) and its strip (159, 128)-(608, 147)
+BOARD_FRAME = (151, 167, 509, 293)   # round the board (155, 180)-(505, 280)
+STOP_BAY = (525, 164, 625, 309)      # round the stop button (535, 206), inside the win dialog's area
+PILLAR_X = 626                       # a column of lights down the right edge, beside the win dialog
+KEYBOARD_BAY = (17, 325, 352, 461)   # round the keyboard (25, 332)-(344, 453)
+POT_PANEL = (432, 378, 556, 440)     # round the pot box (444, 408)-(546, 428)
+BANK_BOX = (26, 39, 128, 59)         # seat 1's; the others 50 lower each
+
+
+def marquee(img, x0, y0, x1, y1, spacing, radius=2, colour=(255, 236, 160)):
+    """Bulbs along a straight line, all lit, evenly spread between the ends."""
     d = ImageDraw.Draw(img)
-    # seat column
-    gfx.panel(img, (2, 6, 157, 324), (24, 10, 60), (12, 4, 34), edge=(170, 120, 40), edge_width=3, radius=10)
-    # each seat: a gold frame round its name plate (drawn by the seats) and its bank box
+    length = max(abs(x1 - x0), abs(y1 - y0))
+    n = max(1, int(round(length / spacing)))
+    for k in range(n + 1):
+        x = x0 + (x1 - x0) * k / n
+        y = y0 + (y1 - y0) * k / n
+        d.ellipse([x - radius - 1, y - radius - 1, x + radius + 1, y + radius + 1], fill=(120, 70, 10))
+        d.ellipse([x - radius, y - radius, x + radius, y + radius], fill=colour)
+        d.point((x - radius / 2, y - radius / 2), fill=(255, 255, 255))
+
+
+def housing(img, box, radius=8, rim=4, face=((22, 12, 52), (10, 5, 26)), edge=(230, 175, 60)):
+    """A gold-rimmed housing: dark outline, gold rim, a deep face."""
+    x0, y0, x1, y1 = box
+    d = ImageDraw.Draw(img)
+    sh = gfx.canvas(*img.size)
+    ImageDraw.Draw(sh).rounded_rectangle([x0 + 3, y0 + 4, x1 + 3, y1 + 4], radius=radius, fill=(0, 0, 0, 140))
+    img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(3)))
+    d.rounded_rectangle(box, radius=radius, fill=(70, 40, 0))
+    gfx.vgrad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), gfx.mix(edge, (255, 255, 255), 0.35), gfx.mix(edge, (0, 0, 0), 0.3),
+              radius=radius - 1)
+    gfx.vgrad(img, (x0 + rim, y0 + rim, x1 - rim, y1 - rim), face[0], face[1], radius=max(1, radius - rim))
+    d.rounded_rectangle([x0 + rim - 1, y0 + rim - 1, x1 - rim + 1, y1 - rim + 1], radius=max(1, radius - rim + 1),
+                        outline=(60, 30, 0))
+
+
+_GROUND = []
+
+
+def game_ground():
+    """The game screen's ground, in true colour: the studio with its seat
+    column, the light bar's housing, the board frame, the keyboard bay, the
+    stop button's bay, the logo, the pot's panel and a column of lights down
+    the right edge.  Asset 1 is this ground with the unlit bar, its empty
+    strip and the menu button drawn in (art_turn), so that the screen reads
+    whole from its first frame."""
+    if _GROUND:
+        return _GROUND[0].copy()
+    img = stage(centre=(330, 230))
+    # darker at the edges, so that the panels carry the light
+    vig = gfx.canvas(640, 480)
+    ImageDraw.Draw(vig).rectangle([0, 0, 639, 479], fill=(0, 0, 0, 90))
+    hole = Image.new("L", (640, 480), 0)
+    ImageDraw.Draw(hole).ellipse([60, 40, 580, 440], fill=255)
+    vig.putalpha(Image.fromarray(np.minimum(np.asarray(vig.split()[3]),
+                                            255 - np.asarray(hole.filter(ImageFilter.GaussianBlur(60))))))
+    img.alpha_composite(vig)
+    d = ImageDraw.Draw(img)
+
+    # the column of lights down the right edge, from top to bottom
+    x = PILLAR_X
+    gfx.vgrad(img, (x, 0, 639, 479), (40, 16, 70), (16, 6, 34))
+    d.line([(x, 0), (x, 479)], fill=(230, 175, 60))
+    d.line([(x + 1, 0), (x + 1, 479)], fill=(90, 50, 10))
+    marquee(img, x + 7, 8, x + 7, 471, 16)
+
+    # the seat column: a plate and a bank box in a gold frame for each seat,
+    # a slot for the computer marker, the lane of the turn arrow
+    housing(img, SEAT_COLUMN, radius=10, rim=4)
+    d = ImageDraw.Draw(img)
     for seat in range(6):
         y = 19 + 50 * seat
-        d.rounded_rectangle([23, y - 3, 131, y + 43], radius=6, fill=(200, 150, 40))
-        d.rectangle([26, y + 20, 128, y + 40], fill=P.KEY_RGB[44])
-    # light bar frame and arrow strip bay
-    frame(img, (156, 10, 615, 152), bulbs=False)
-    gfx.bulbs(img, (160, 14, 611, 148), spacing=15, radius=2, on=(255, 240, 170), off=(120, 70, 20))
-    # the board frame
-    gfx.panel(img, (145, 170, 515, 291), (60, 40, 10), (30, 18, 4), edge=(255, 210, 80), edge_width=4, radius=8)
-    gfx.bulbs(img, (147, 172, 513, 289), spacing=12, radius=2, on=(255, 250, 200))
-    # the keyboard frame
-    frame(img, (16, 326, 346, 468), bulbs=False)
-    gfx.text(img, (181, 339), "PICK A LETTER", 12, fill=(255, 230, 120), outline=(40, 10, 0))
-    # stop-button bay
-    gfx.panel(img, (527, 160, 637, 308), (40, 10, 60), (18, 4, 30), edge=(200, 150, 40), edge_width=3, radius=12)
-    gfx.text(img, (582, 178), "SPIN", 15, fill=(255, 235, 140), outline=(60, 20, 0))
-    # the logo between board and pot
-    gfx.text(img, (440, 330), "QUORV", 40, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
-    gfx.text(img, (440, 362), "THE  LETTER  GAME  SHOW", 10, fill=(230, 200, 255), shadow=(0, 0, 0))
-    # pot display and menu bay
-    gfx.panel(img, (434, 384, 547, 436), (90, 20, 30), (40, 6, 14), edge=(255, 200, 70), edge_width=3, radius=8)
-    gfx.text(img, (495, 396), "POT", 12, fill=(255, 240, 180), outline=(60, 0, 0))
+        d.rounded_rectangle([23, y - 3, 131, y + 43], radius=6, fill=(70, 40, 0))
+        gfx.vgrad(img, (24, y - 2, 130, y + 42), (255, 222, 120), (170, 110, 20), radius=5)
+        d.rectangle([25, y + 19, 129, y + 41], fill=(60, 30, 0))
+        bx0, by0, bx1, by1 = BANK_BOX
+        d.rectangle([bx0, by0 + 50 * seat, bx1, by1 + 50 * seat], fill=P.KEY_RGB[44])
+
+    # the light bar's housing: gold all round, bulbs on its rim, every one lit
+    housing(img, BAR_HOUSING, radius=9, rim=5, face=((16, 8, 36), (8, 4, 20)))
+    x0, y0, x1, y1 = BAR_HOUSING
+    marquee(img, x0 + 12, y0 + 2, x1 - 12, y0 + 2, 14, radius=1)
+    marquee(img, x0 + 12, y1 - 2, x1 - 12, y1 - 2, 14, radius=1)
+
+    # the board: a gold frame with light strips above and below
+    housing(img, BOARD_FRAME, radius=8, rim=4, face=((40, 26, 6), (24, 14, 2)))
+    x0, y0, x1, y1 = BOARD_FRAME
+    for y in (y0 + 7, y1 - 7):
+        marquee(img, x0 + 10, y, x1 - 10, y, 12)
+
+    # the keyboard's bay
+    housing(img, KEYBOARD_BAY, radius=12, rim=4)
+
+    # the stop button's bay: what it is for, over the button
+    housing(img, STOP_BAY, radius=12, rim=4)
+    x0, y0, x1, y1 = STOP_BAY
+    cx = (x0 + x1) // 2
+    gfx.text(img, (cx, y0 + 15), "LIGHT BAR", 13, fill=(255, 235, 140), face="bold", outline=(60, 20, 0),
+             outline_width=2, shadow=None)
     d = ImageDraw.Draw(img)
-    d.rectangle([442, 406, 547, 430], fill=(200, 150, 40))
+    d.polygon([(cx, y0 + 26), (cx - 6, y0 + 33), (cx + 6, y0 + 33)], fill=(255, 220, 90))
+
+    # the logo between the board and the pot
+    gfx.text(img, (490, 326), "QUORV", 44, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
+    gfx.text(img, (490, 360), "THE  LETTER  GAME  SHOW", 10, fill=(235, 215, 255), outline=(30, 0, 40),
+             outline_width=2, shadow=None)
+
+    # the pot: its label over the box the game writes the amount in
+    housing(img, POT_PANEL, radius=10, rim=4, face=((120, 24, 40), (50, 6, 18)))
+    x0, y0, x1, y1 = POT_PANEL
+    gfx.text(img, ((x0 + x1) // 2, y0 + 15), "POT", 14, fill=(255, 240, 180), outline=(60, 0, 0), outline_width=2,
+             shadow=None)
+    d = ImageDraw.Draw(img)
+    d.rectangle([442, 406, 548, 430], fill=(70, 40, 0))
+    d.rectangle([443, 407, 547, 429], fill=(255, 215, 90))
     d.rectangle([444, 408, 546, 428], fill=P.KEY_RGB[44])
-    gfx.panel(img, (550, 384, 636, 462), (40, 10, 60), (18, 4, 30), edge=(200, 150, 40), edge_width=2, radius=10)
-    return P.quantize(img)
+    img = img.convert("RGBA")
+    _GROUND.append(img)
+    return img.copy()
+
+
+def game_screen():
+    """The game screen's ground in the game palette (pictures drawn opaque on
+    the game screen are made over it)."""
+    return P.quantize(game_ground())
 
 
 def icon_picture(assets):
@@ -161,4 +318,3 @@ def build(a):
     a.font(51, puzzle_font(), WHO)
     a.font(52, text_font(), WHO)
     a.bitmap(70, background(), WHO)
-    a.bitmap(1, game_screen(), WHO)

@@ -5,8 +5,8 @@ moving part (176), the bounce, double, grab-bonus and bonus panels (178, 190,
 Places and limits (what the game draws where, and what takes it away again):
 - the four panels: masked over the board at (155, 180), wiped by the board
   snapshot, so inside the board's 351x101.
-- the bonus amount is written by the game in black (font 52, 8x13 cells,
-  "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
+- the bonus amount is written by the game in black (font 52, 12 pixels a
+  digit and 15 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
   minus sign: the panels hold a light money plate under those places.
 - the bandit scene: masked at (265, 18) over the saved area (160, 13)-(625,
   311); its moving part, the bandit's head, masked at (361, 73) and (361, 68)
@@ -17,6 +17,7 @@ Places and limits (what the game draws where, and what takes it away again):
 from PIL import ImageDraw
 
 import art_board
+import art_common
 import art_screens as S
 import gfx
 import palette as P
@@ -27,7 +28,8 @@ BOARD_AT = (155, 180)
 BOARD_W, BOARD_H = 351, 101
 BONUS_TEXT = (315, 241)
 GRAB_TEXT = (305, 233)
-CELL_W, CELL_H = 8, 13
+# font 52's digits (a minus is narrower than a digit)
+CELL_W, CELL_H = art_common.DIGIT_W, art_common.TEXT_H - 1
 
 BANDIT_AT = (265, 18)
 BANDIT_W, BANDIT_H = 300, 262

@@ -55,8 +55,8 @@ TOPIC_W, TOPIC_H, TOPIC_COLS, TOPIC_DX, TOPIC_DY = 203, 28, 2, 211, 32
 # The help pages: plain paragraphs, or (tag, text) rows.
 HELP_TEXT = [
     "Every turn starts with a spin of the light bar at the top of the screen. Press the big STOP button to "
-    "stop it: the amount under the light goes into the POT, the money in the middle that everybody plays "
-    "for. Then click a letter on the keyboard. If the letter is in the hidden phrase, every tile with it "
+    "stop it: the amount under the light goes into the POT, shown at the bottom right, that everybody "
+    "plays for. Then click a letter on the keyboard. If the letter is in the hidden phrase, every tile with it "
     "turns over, the whole pot goes into your bank and you spin again. If it is not, the turn passes to the "
     "next seat and the pot stays for whoever finds the next letter. When every letter shows, the puzzle is "
     "solved and the next one comes up.",
@@ -116,14 +116,19 @@ LABEL_W, LABEL_H = 456, 100
 SEAT_LIT = {2: 92, 3: 93, 4: 94, 5: 95, 6: 96}   # lit button showing this digit
 COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
 
-TARGET_W, TARGET_H = 194, 66
-TARGETS = [  # key colour, lit asset, x, y, label, line under it
-    (1, 164, 220, 243, "60 000", "A QUICK GAME"),
-    (2, 161, 220, 353, "200 000", "THE CLASSIC"),
-    (3, 162, 22, 297, "500 000", "A LONG EVENING"),
-    (4, 163, 415, 297, "NO LIMIT", "PLAY ON AND ON"),
+TARGET_W, TARGET_H = 104, 66
+# The four targets climb a staircase from left to right, smallest first, so
+# that they read in order.  Each lit picture starts at its fixed place and
+# reaches to its button, holding the screen as it is around it.
+TARGETS = [  # key colour, lit asset, its place, the button's place, label, line under it
+    (1, 164, (220, 243), (218, 376), "60 000", "A QUICK GAME"),
+    (2, 161, (220, 353), (318, 351), "200 000", "THE CLASSIC"),
+    (3, 162, (22, 297), (418, 326), "500 000", "A LONG EVENING"),
+    (4, 163, (415, 297), (518, 301), "NO LIMIT", "ON AND ON"),
 ]
 TARGET_MAP = (160, 0, 248)
+TARGET_LIT_SIZE = (max(b[0] + TARGET_W - p[0] for _, _, p, b, _, _ in TARGETS),
+                   max(b[1] + TARGET_H - p[1] for _, _, p, b, _, _ in TARGETS))
 
 # The splash's link, 238 < x <= 402 and 411 < y <= 422 on the screen.
 SPLASH_AT = (86, 126)
@@ -321,8 +326,12 @@ def show_button(w, h, label, name, lit=False, size=None, sub=None, radius=14, fa
         bulbs(img, (x0 + 5, y0 + 5, x1 - 5, y1 - 5), bulb_spacing, radius=2, lit=lit)
     cx = (x0 + x1) // 2
     lines = label.split("\n")
+    # the label stands clear of the ring of bulbs (inset 5, radius 2, halo 2)
+    room = x1 - x0 - (2 * (5 + 4) + 12 if bulb_spacing else 22)
     if size is None:
-        size = gfx.fit_text(max(lines, key=len), x1 - x0 - 22, int((y1 - y0) * (0.42 if not sub else 0.36)), face_)
+        size = gfx.fit_text(max(lines, key=len), room, int((y1 - y0) * (0.42 if not sub else 0.36)), face_)
+    else:
+        size = min(size, gfx.fit_text(max(lines, key=len), room + 6, size, face_))
     cy = (y0 + y1) // 2 - (int(size * 0.35) if sub else 0)
     fill = (255, 252, 215) if lit else (255, 255, 255)
     text(img, (cx, cy), label, size, fill=fill, face_=face_, outline=rc(name, 0.05), width=3 if size > 20 else 2)
@@ -513,10 +522,12 @@ def splash(a, bg):
 def logo_art():
     img = gfx.canvas(LOGO_W, LOGO_H)
     spot = gfx.canvas(LOGO_W, LOGO_H)
-    ImageDraw.Draw(spot).ellipse([40, 10, LOGO_W - 40, 160], fill=rc("purple", 0.7) + (140,))
-    img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(26)))
+    # everything stays within the help panel's width (470 at x 85, the logo
+    # being at x 62), so that no piece of it shows round an open help page
+    ImageDraw.Draw(spot).ellipse([74, 14, LOGO_W - 74, 156], fill=rc("purple", 0.7) + (140,))
+    img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(20)))
     cx = LOGO_W // 2
-    shiny_text(img, (cx, 84), "QUORV", 124, face_="serif", width=5)
+    shiny_text(img, (cx, 84), "QUORV", gfx.fit_text("QUORV", 430, 124, "serif"), face_="serif", width=5)
     for sx, sy, r in ((62, 40, 14), (452, 126, 10), (420, 28, 7), (100, 140, 6)):
         sparkle(img, sx, sy, r)
     # the tagline on a ribbon
@@ -576,57 +587,109 @@ def wrap(body, width, size, face_):
     return lines
 
 
-def help_page(title_text, body):
+HELP_TAG_W = 96
+
+
+def tag_width(tag, size):
+    """The width of a table row's tag pill at a text size."""
+    f = gfx.font(max(8, size - 1), "cond")
+    return int(ImageDraw.Draw(Image.new("RGBA", (1, 1))).textlength(tag, font=f)) + 10
+
+
+def wrap_after(body, first, width, size):
+    """Lines of body: the first `first` wide, the others `width` wide."""
+    f = gfx.font(size, "sans")
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    lines, line = [], ""
+    for word in body.split(" "):
+        if not word:
+            continue
+        trial = (line + " " + word).strip()
+        room = first if not lines else width
+        if measure.textlength(trial, font=f) <= room or not line:
+            line = trial
+        else:
+            lines.append(line)
+            line = word
+    if line:
+        lines.append(line)
+    return lines
+
+
+def help_layout(body, size, width):
+    """The lines of a page's body at a text size, and the height they take.
+    A table's rows each start with their tag and run on under it."""
+    step = size + 3
+    if isinstance(body, str):
+        lines = wrap(body, width, size, "sans")
+        return lines, len(lines) * step
+    rows = [(tag, wrap_after(t, width - tag_width(tag, size) - 5, width, size)) for tag, t in body]
+    return rows, sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 2
+
+
+def help_text_size(room_w, room_h):
+    """One text size for every help page: the largest at which all fit."""
+    for size in range(13, 8, -1):
+        if all(help_layout(body, size, room_w)[1] <= room_h for body in HELP_TEXT):
+            return size
+    raise SystemExit("asset builder: the help pages do not fit")
+
+
+def help_page_box():
+    """The page's text area (x0, top, x1, bottom) inside its picture."""
+    inner = (1 + 3, 1 + 3, HELP_PAGE_W - 3 - 3, HELP_PAGE_H - 3 - 3)
+    hb_bottom = inner[1] + 22
+    return inner[0] + 10, hb_bottom + 4, inner[2] - 10, inner[3] - 2
+
+
+def help_page(title_text, body, size):
     img = gfx.canvas(HELP_PAGE_W, HELP_PAGE_H)
     box = (1, 1, HELP_PAGE_W - 3, HELP_PAGE_H - 3)
     inner, r2 = gold_rim(img, box, 10, 3)
     fill_grad(img, inner, "gold", 1.0, 0.92, r2)
     d = ImageDraw.Draw(img)
     # the heading band
-    hb = (inner[0] + 6, inner[1] + 5, inner[2] - 6, inner[1] + 27)
+    hb = (inner[0] + 6, inner[1] + 4, inner[2] - 6, inner[1] + 22)
     fill_grad(img, hb, "red", 0.55, 0.25, 6)
-    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 15, fill=(255, 250, 215),
+    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 14, fill=(255, 250, 215),
          outline=rc("red", 0.02), width=2, drop=False)
-    x0, top, x1 = inner[0] + 10, hb[3] + 6, inner[2] - 10
-    bottom = inner[3] - 4
+    x0, top, x1, bottom = help_page_box()
     ink = NAVY
+    step = size + 3
+    laid, _ = help_layout(body, size, x1 - x0)
+    f = gfx.font(size, "sans")
+    y = top
     if isinstance(body, str):
-        size, face_, step = 13, "sans", 16
-        lines = wrap(body, x1 - x0, size, face_)
-        while top + len(lines) * step > bottom and size > 9:
-            size -= 1
-            step -= 1
-            lines = wrap(body, x1 - x0, size, face_)
-        if top + len(lines) * step > bottom:
-            raise SystemExit(f"asset builder: help page '{title_text}' does not fit")
-        y = top
-        for line in lines:
-            d.text((x0, y), line, font=gfx.font(size, face_), fill=ink)
+        for line in laid:
+            d.text((x0, y), line, font=f, fill=ink)
             y += step
     else:
-        tag_w = 96
-        size, step = 12, 14
-        rows = [(tag, wrap(t, x1 - x0 - tag_w - 6, size, "sans")) for tag, t in body]
-        need = sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 3
-        while top + need > bottom and size > 9:
-            size -= 1
-            step -= 1
-            rows = [(tag, wrap(t, x1 - x0 - tag_w - 6, size, "sans")) for tag, t in body]
-            need = sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 3
-        if top + need > bottom:
-            raise SystemExit(f"asset builder: help page '{title_text}' does not fit")
-        y = top
-        for tag, lines in rows:
-            tb = (x0, y + 1, x0 + tag_w - 4, y + step - 1)
+        for tag, lines in laid:
+            tw = tag_width(tag, size)
+            tb = (x0, y + 1, x0 + tw - 1, y + step - 1)
             fill_grad(img, tb, "blue", 0.45, 0.25, 4)
-            ts = gfx.fit_text(tag, tag_w - 10, 10, "cond")
-            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(ts, "cond"),
+            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(max(8, size - 1), "cond"),
                    fill=(255, 255, 255), anchor="mm")
-            for line in lines:
-                d.text((x0 + tag_w + 2, y), line, font=gfx.font(size, "sans"), fill=ink)
+            for k, line in enumerate(lines):
+                d.text((x0 + (tw + 5 if k == 0 else 0), y), line, font=f, fill=ink)
                 y += step
-            y += 3
+            y += 2
     return img
+
+
+def topic_pill(w, h, label, name, lit=False):
+    """A help topic: a slim pill with a thin gold rim, its label fitted
+    inside the face with room to spare."""
+    img = gfx.canvas(w, h)
+    box = (3, 2, w - 5, h - 5)
+    shadow(img, box, h // 2, offset=(1, 2), blur=2)
+    inner, r2 = gold_rim(img, box, (box[3] - box[1]) // 2, 2)
+    face(img, inner, r2, name, lit=lit, gloss=True)
+    x0, y0, x1, y1 = inner
+    size = gfx.fit_text(label, x1 - x0 - 20, min(12, y1 - y0 - 3), "cond")
+    text(img, ((x0 + x1) // 2, (y0 + y1) // 2), label, size, fill=(255, 255, 255), face_="cond",
+         outline=rc(name, 0.02), width=2, drop=False)
+    return img, inner
 
 
 def help_screens(a, scene):
@@ -658,7 +721,7 @@ def help_screens(a, scene):
     for t, label in enumerate(HELP_TOPICS):
         r, c = divmod(t, TOPIC_COLS)
         x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
-        img, ib = show_button(TOPIC_W, TOPIC_H, label, "teal" if t % 2 == 0 else "blue", size=12, radius=8)
+        img, ib = topic_pill(TOPIC_W, TOPIC_H, label, "teal" if t % 2 == 0 else "blue")
         panel.alpha_composite(img, (x, y))
         regions.append((c * TOPIC_DX + ib[0] - 4, r * TOPIC_DY + ib[1] - 3, c * TOPIC_DX + ib[2] + 4,
                         r * TOPIC_DY + ib[3] + 4, 10 + t))
@@ -673,8 +736,10 @@ def help_screens(a, scene):
     a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
     panel_scene = Scene(np.zeros((480, 640), dtype=np.uint8))
     panel_scene.paste(pic, 0, 0)
+    x0, top, x1, bottom = help_page_box()
+    size = help_text_size(x1 - x0, bottom - top)
     for t, body in enumerate(HELP_TEXT):
-        page = help_page(HELP_TOPICS[t], body)
+        page = help_page(HELP_TOPICS[t], body, size)
         a.bitmap(196 + t, panel_scene.over(page, ox, oy), WHO)
 
 
@@ -695,8 +760,8 @@ def credits(a, scene):
     d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.9))
     for k, (tag, name) in enumerate((("LIBRARY", "Allegro 4"), ("FONTS", "DejaVu"), ("VOICES", "eSpeak NG"))):
         ty = by1 + 13 + 13 * k
-        d.text((96, ty), tag, font=gfx.font(10, "cond"), fill=rc("gold", 0.9), anchor="rm")
-        d.text((102, ty), name, font=gfx.font(10, "bold"), fill=(255, 255, 255), anchor="lm")
+        gfx.fine_text(img, (96, ty), tag, 10, fill=rc("gold", 0.9), face="cond", anchor="rm")
+        gfx.fine_text(img, (102, ty), name, 10, fill=(255, 255, 255), face="bold", anchor="lm")
     scene.put(a, 205, img, x, y)
 
 
@@ -712,21 +777,27 @@ def mode_screen(a, bg):
                                          (185, True, "MODE 1", "YOU STOP IT", "green", x),
                                          (186, False, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP),
                                          (187, True, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP)):
-        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=32, sub=sub, radius=16,
+        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=28, sub=sub, radius=16,
                              bulb_spacing=15)
         a.bitmap(n, scene.over(img, bx, y), WHO)
-    for n, at, line1, line2, line3 in ((203, (36, 313), "YOU STOP THE BAR", "press STOP at the right moment;",
-                                        "the computer seats spin by themselves"),
-                                       (204, (376, 313), "THE BAR STOPS ITSELF", "every seat gets an automatic",
-                                        "spin: pure luck, quick play")):
-        im = gfx.canvas(260, 70)
-        box = (4, 2, 251, 63)
+    # the descriptions: one width, each centred under its own button (the
+    # buttons' faces run from 4 to 187 of their 195)
+    desc_w = 2 * (x + CHOICE_GAP + (CHOICE_W - 3) // 2 - 376) + 1
+    for n, at, bx, line1, line2, line3 in (
+            (203, (36, 313), x, "YOU STOP THE BAR", "press STOP at the right moment;", "computer seats spin themselves"),
+            (204, (376, 313), x + CHOICE_GAP, "THE BAR STOPS ITSELF", "every seat gets an automatic",
+             "spin: pure luck, quick play")):
+        left = bx + (CHOICE_W - 3) // 2 - desc_w // 2 - at[0]
+        im = gfx.canvas(left + desc_w + 6, 70)
+        box = (left, 2, left + desc_w - 1, 63)
         shadow(im, box, 10, offset=(2, 3), blur=3)
         ib, r2 = gold_rim(im, box, 10, 2)
         fill_grad(im, ib, "purple", 0.25, 0.05, r2)
-        text(im, (128, 17), line1, 15, fill=rc("gold", 0.97), outline=INK, width=2, drop=False)
-        text(im, (128, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
-        text(im, (128, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        mid = left + desc_w // 2
+        text(im, (mid, 17), line1, gfx.fit_text(line1, desc_w - 16, 15), fill=rc("gold", 0.97), outline=INK, width=2,
+             drop=False)
+        text(im, (mid, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        text(im, (mid, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
         a.bitmap(n, scene.over(im, *at), WHO)
 
 
@@ -795,27 +866,49 @@ def target_screen(a, bg):
     text(heading, (276, 70), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=INK,
          width=2, drop=False)
     scene.paste(scene.over(heading, 40, 96), 40, 96)
-    # a trophy plaque between the four buttons
-    plaque = gfx.canvas(190, 40)
-    pb = (2, 2, 185, 35)
-    shadow(plaque, pb, 8, offset=(2, 2), blur=2)
-    ib, r2 = gold_rim(plaque, pb, 8, 3)
-    fill_grad(plaque, ib, "gold", 0.45, 0.15, r2)
-    text(plaque, (93, 19), "$  TARGET  $", 15, fill=(255, 250, 215), outline=(60, 22, 0), width=2, drop=False)
-    scene.paste(scene.over(plaque, 222, 311), 222, 311)
+
+    # the staircase: a step under each button, down to the floor
+    stairs = gfx.canvas(640, 480)
+    floor = 452
+    for k, (_, _, _, (x, y), _, _) in enumerate(TARGETS):
+        step = (x + 2, y + TARGET_H - 12, x + TARGET_W - 6, floor)
+        shadow(stairs, step, 4, offset=(3, 3), blur=3)
+        ib, r2 = gold_rim(stairs, step, 4, 3)
+        fill_grad(stairs, ib, "purple", 0.5 - 0.06 * k, 0.1, r2)
+        # a row of lights along each tread
+        for bx in range(ib[0] + 9, ib[2] - 4, 14):
+            ImageDraw.Draw(stairs).ellipse([bx - 2, ib[1] + 12, bx + 2, ib[1] + 16], fill=rc("gold", 0.97))
+    scene.paste(scene.over(stairs, 0, 0), 0, 0)
+
+    # the trophy on the left, where the climb leads
+    cup = gfx.canvas(190, 200)
+    glow_ = gfx.canvas(190, 200)
+    ImageDraw.Draw(glow_).ellipse([25, 15, 165, 155], fill=(255, 200, 90, 120))
+    cup.alpha_composite(glow_.filter(ImageFilter.GaussianBlur(16)))
+    import art_turn
+    cup.alpha_composite(art_turn.trophy(150, 160), (20, 8))
+    pb = (22, 166, 167, 196)
+    shadow(cup, pb, 8, offset=(2, 2), blur=2)
+    ib, r2 = gold_rim(cup, pb, 8, 3)
+    fill_grad(cup, ib, "red", 0.5, 0.15, r2)
+    text(cup, ((pb[0] + pb[2]) // 2, (pb[1] + pb[3]) // 2), "CLIMB TO WIN", 13, fill=(255, 250, 215),
+         outline=(60, 0, 10), width=2, drop=False)
+    scene.paste(scene.over(cup, 18, 250), 18, 250)
+
     regions = []
-    lits = []
-    for colour, asset, x, y, label, sub in TARGETS:
-        img, ib = show_button(TARGET_W, TARGET_H, label, "green", size=24, sub=sub, radius=14)
+    for colour, asset, _, (x, y), label, sub in TARGETS:
+        img, ib = show_button(TARGET_W, TARGET_H, label, "green", size=19, sub=sub, radius=12)
         scene.paste(scene.over(img, x, y), x, y)
-        regions.append((x + ib[0] - 4, y + ib[1] - 3 - TARGET_MAP[2], x + ib[2] + 4, y + ib[3] + 4 - TARGET_MAP[2],
+        regions.append((x + ib[0] - 3, y + ib[1] - 3 - TARGET_MAP[2], x + ib[2] + 3, y + ib[3] + 3 - TARGET_MAP[2],
                         colour))
-        lits.append((asset, x, y, label, sub))
     a.bitmap(159, P.indexed(scene.idx), WHO)
     a.bitmap(TARGET_MAP[0], region_map(640, 480 - TARGET_MAP[2], regions), WHO)
-    for asset, x, y, label, sub in lits:
-        img, _ = show_button(TARGET_W, TARGET_H, label, "green", lit=True, size=24, sub=sub, radius=14)
-        a.bitmap(asset, scene.over(img, x, y), WHO)
+    for colour, asset, (lx, ly), (x, y), label, sub in TARGETS:
+        img, _ = show_button(TARGET_W, TARGET_H, label, "green", lit=True, size=19, sub=sub, radius=12)
+        # one size for all four (the largest reach): the rest is the screen
+        lit = gfx.canvas(*TARGET_LIT_SIZE)
+        lit.alpha_composite(img, (x - lx, y - ly))
+        a.bitmap(asset, scene.over(lit, lx, ly), WHO)
 
 
 def build(a):

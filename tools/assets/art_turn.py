@@ -12,7 +12,7 @@ import palette as P
 WHO = "turn"
 
 KEYBOARD_AT = (25, 332)
-KEYBOARD_SIZE = (311, 110)
+KEYBOARD_SIZE = (320, 116)   # the keyboard 53, its hit map 2 and the solved panel 151
 MENU_BUTTON_AT = (549, 391)
 MENU_BUTTON_SIZE = (80, 64)
 MENU_MAP_AT = (562, 405)
@@ -24,17 +24,21 @@ LAMP_W, LAMP_H = 20, 104
 STRIP_AT = (159, 128)
 STRIP_SIZE = (450, 20)
 STOP_AT = (535, 206)
-STOP_SIZE = 96
 
 PANEL_W, PANEL_H = 103, 20
 
 DIALOG_AT = (160, 13)
 DIALOG_SIZE = (466, 299)
 DIALOG_MAP_AT = (215, 206)
-DIALOG_MAP_SIZE = (370, 80)
+DIALOG_MAP_SIZE = (370, 84)     # the plates, whole
 BANNER_AT = (332, 58)
-CONTINUE_PLATE = (58, 198, 180, 266)     # in the dialog; holds the continue seeds
-NEW_GAME_PLATE = (296, 204, 420, 276)    # holds the new-game seeds
+# The two plates in the dialog, side by side at one height: each holds its
+# label seeds, (260, 225) and (237, 245) for play on, (514, 246) (542, 233)
+# (504, 259) (519, 254) (531, 256) for new game, in screen terms.
+CONTINUE_PLATE = (56, 198, 188, 276)
+NEW_GAME_PLATE = (290, 198, 422, 276)
+LETTERING_TOP = 250    # the lettering starts below the lowest seed (y 246 in the dialog)
+LABEL_Y = 262          # the labels' baseline
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
@@ -62,41 +66,63 @@ def on_ground(img, at):
     return base
 
 
-def key_face(w, h, letter, lit=False):
+def key_cap(w, h, letter, lit=False):
+    """A key cap exactly the size of the key's blank rectangle: a dark edge
+    (two rows on top, one elsewhere, the same lit or not, since a lit picture
+    may start a row or two inside the key), a raised ivory face with the
+    letter; lit, the face glows gold."""
     img = gfx.canvas(w, h)
-    top = (255, 250, 200) if lit else (250, 248, 240)
-    bottom = (255, 190, 40) if lit else (190, 190, 205)
-    gfx.panel(img, (0, 0, w - 1, h - 1), top, bottom, edge=(255, 140, 0) if lit else (60, 60, 110), edge_width=2,
-              radius=5, shadow=False)
-    gfx.text(img, (w // 2, h // 2), letter, 16, fill=(20, 20, 70) if not lit else (120, 20, 0), shadow=None)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(18, 14, 40))
+    if lit:
+        top, bottom, ink = (255, 250, 200), (255, 176, 30), (110, 20, 0)
+    else:
+        top, bottom, ink = (252, 250, 242), (196, 196, 214), (22, 22, 74)
+    gfx.vgrad(img, (1, 2, w - 2, h - 3), top, bottom, radius=2)
+    d.line([(2, h - 2), (w - 3, h - 2)], fill=(90, 60, 20) if lit else (110, 110, 140))
+    size = 15 if letter not in "MW" else 14
+    gfx.text(img, (w // 2, h // 2), letter, size, fill=ink, shadow=None)
     return img
 
 
 def keyboard(a):
+    """The keyboard 53: a dark console with the 26 keys, each in a socket of
+    its own round its blank rectangle.  A used key is filled with colour 0,
+    black: it then reads as an empty socket, its cap gone, in the same rim as
+    every other key.  The hit map 2 paints each blank rectangle in its key
+    colour."""
     keys = a.layout["keys"]
     kx, ky = KEYBOARD_AT
-    pic = gfx.canvas(*KEYBOARD_SIZE)
-    gfx.panel(pic, (0, 0, KEYBOARD_SIZE[0] - 6, KEYBOARD_SIZE[1] - 6), (34, 34, 100), (12, 12, 40),
-              edge=(255, 210, 80), edge_width=3, radius=10, shadow=False)
-    # the title in the band above the first row (keys start 18 below the top)
-    gfx.text(pic, ((KEYBOARD_SIZE[0] - 6) // 2, 9), "PICK  A  LETTER", 11, fill=(255, 225, 110),
+    w, h = KEYBOARD_SIZE
+    pic = gfx.canvas(w, h)
+    gfx.panel(pic, (0, 0, w - 1, h - 1), (34, 30, 92), (10, 8, 34), edge=(240, 190, 70), edge_width=3, radius=10,
+              shadow=False)
+    ImageDraw.Draw(pic).rounded_rectangle([3, 3, w - 4, h - 4], radius=8, outline=(70, 40, 0))
+    gfx.text(pic, (w // 2, 10), "PICK  A  LETTER", 11, fill=(255, 225, 110),
              outline=(40, 10, 0), outline_width=1, shadow=None)
-    hit = np.zeros((KEYBOARD_SIZE[1], KEYBOARD_SIZE[0]), dtype=np.uint8)
+    d = ImageDraw.Draw(pic)
+    hit = np.zeros((h, w), dtype=np.uint8)
     for key in keys:
-        x1, y1, x2, y2 = key["blank"]
-        w, h = x2 - x1 + 1, y2 - y1 + 1
-        pic.alpha_composite(key_face(w, h, key["letter"]), (x1 - kx, y1 - ky))
-        hit[y1 - ky:y2 - ky + 1, x1 - kx:x2 - kx + 1] = P.KEY[key["hidd"]]
+        x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
+        # the socket: a chrome rim round a black well the size of the key
+        d.rounded_rectangle([x1 - 3, y1 - 3, x2 + 3, y2 + 3], radius=4, fill=(8, 6, 24))
+        gfx.vgrad(pic, (x1 - 2, y1 - 2, x2 + 2, y2 + 2), (200, 204, 230), (90, 94, 130), radius=3)
+        d.rectangle([x1 - 1, y1 - 1, x2 + 1, y2 + 1], fill=(30, 30, 52))
+        d.rectangle([x1, y1, x2, y2], fill=(6, 6, 10))
+        hit[y1:y2 + 1, x1:x2 + 1] = P.KEY[key["hidd"]]
+    for key in keys:
+        x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
+        pic.alpha_composite(key_cap(x2 - x1 + 1, y2 - y1 + 1, key["letter"]), (x1, y1))
     pic = on_ground(pic, KEYBOARD_AT)
     for key in keys:
-        # the lit key: the keyboard around the key with the lit face on it,
+        # the lit key: the keyboard round the key with the lit cap on it,
         # from its own place to the far corner of the key
         x1, y1, x2, y2 = key["blank"]
-        w, h = x2 - x1 + 1, y2 - y1 + 1
+        kw, kh = x2 - x1 + 1, y2 - y1 + 1
         hx, hy = key["hover_at"]
         lit = pic.copy()
-        lit.alpha_composite(key_face(w, h, key["letter"], lit=True), (x1 - kx, y1 - ky))
-        lit = lit.crop((hx - kx, hy - ky, max(x2, hx + w - 1) - kx + 1, max(y2, hy + h - 1) - ky + 1))
+        lit.alpha_composite(key_cap(kw, kh, key["letter"], lit=True), (x1 - kx, y1 - ky))
+        lit = lit.crop((hx - kx, hy - ky, max(x2, hx + kw - 1) - kx + 1, max(y2, hy + kh - 1) - ky + 1))
         a.bitmap(key["hover"], q(lit), WHO)
     a.bitmap(53, q(pic), WHO)
     a.bitmap(2, P.indexed(hit), WHO)
@@ -145,92 +171,125 @@ def menu_button(a):
 
 
 def lamp(pos, value, lit):
-    """One position of the bar: a coloured lamp with its value or name
-    written upwards; lit, it glows white-hot with the colour as its rim."""
+    """One position of the bar, 20x104: a tall lamp of coloured glass with a
+    bulb at its top and its value or name written upwards.  Unlit, the glass
+    is deep and the label pale; lit, it blazes white-gold with the colour at
+    its rim and the label dark."""
     img = gfx.canvas(LAMP_W, LAMP_H)
     d = ImageDraw.Draw(img)
     base = SPECIAL_COLOUR.get(pos, (40, 90, 220) if pos % 2 else (150, 40, 200))
     if lit:
-        d.rounded_rectangle([0, 0, LAMP_W - 1, LAMP_H - 1], radius=4, fill=gfx.mix(base, (255, 255, 255), 0.35))
-        gfx.vgrad(img, (2, 2, LAMP_W - 3, LAMP_H - 3), (255, 255, 235), gfx.mix((255, 230, 120), base, 0.25),
+        d.rounded_rectangle([0, 0, LAMP_W - 1, LAMP_H - 1], radius=4, fill=gfx.mix(base, (255, 255, 255), 0.3))
+        gfx.vgrad(img, (2, 2, LAMP_W - 3, LAMP_H - 3), (255, 255, 240), gfx.mix((255, 226, 110), base, 0.3),
                   radius=3)
-        d.ellipse([3, 3, LAMP_W - 4, 16], fill=(255, 255, 255))
-        d.ellipse([5, 5, LAMP_W - 6, 14], fill=(255, 250, 170))
-        ink, shadow = gfx.mix(base, (0, 0, 0), 0.45), None
+        d.ellipse([2, 2, LAMP_W - 3, 17], fill=(255, 255, 255))
+        d.ellipse([5, 5, LAMP_W - 6, 14], fill=(255, 250, 190))
+        ink = gfx.mix(base, (0, 0, 0), 0.55)
     else:
-        face = gfx.mix(base, (0, 0, 0), 0.4 if pos in SPECIAL else 0.55)
-        gfx.vgrad(img, (0, 0, LAMP_W - 1, LAMP_H - 1), gfx.mix(face, (255, 255, 255), 0.08),
-                  gfx.mix(face, (0, 0, 0), 0.35), radius=4)
-        d.ellipse([3, 3, LAMP_W - 4, 16], fill=(70, 60, 50))
-        d.ellipse([6, 5, 9, 8], fill=(120, 110, 90))
-        ink, shadow = (185, 185, 205), None
+        face = gfx.mix(base, (0, 0, 0), 0.42 if pos in SPECIAL else 0.5)
+        d.rounded_rectangle([0, 0, LAMP_W - 1, LAMP_H - 1], radius=4, fill=gfx.mix(face, (0, 0, 0), 0.5))
+        gfx.vgrad(img, (1, 1, LAMP_W - 2, LAMP_H - 2), gfx.mix(face, (255, 255, 255), 0.12),
+                  gfx.mix(face, (0, 0, 0), 0.3), radius=3)
+        d.ellipse([3, 3, LAMP_W - 4, 16], fill=(46, 40, 52))
+        d.ellipse([5, 4, LAMP_W - 6, 13], fill=(78, 70, 82))
+        d.ellipse([7, 5, 10, 8], fill=(150, 140, 150))
+        ink = (215, 215, 232)
     label = SPECIAL.get(pos, str(value))
     txt = gfx.canvas(84, LAMP_W)
     size = gfx.fit_text(label, 80, 13, "cond")
-    gfx.text(txt, (42, LAMP_W // 2), label, size, fill=ink, face="cond", shadow=shadow)
+    gfx.text(txt, (42, LAMP_W // 2), label, size, fill=ink, face="cond", shadow=None)
     img.alpha_composite(txt.rotate(90, expand=True), (0, 19))
     return img
 
 
+STOP_PIC = (96, 100)           # 67, 100, 189 and the hit map 68, at (535, 206)
+STOP_CENTRE, STOP_R = (45, 44), 42   # the disc; its right edge stays left of x 626
+
+
 def light_bar(a):
+    """The bar 54 (444x106 at (164, 20)) with its 21 unlit lamps, the lit
+    lamps 3..23, the arrow strip 150 and the arrow 148, the stop buttons."""
     positions = a.layout["positions"]
     bar = gfx.canvas(*BAR_SIZE)
-    gfx.vgrad(bar, (0, 0, BAR_SIZE[0] - 1, BAR_SIZE[1] - 1), (20, 10, 30), (6, 2, 10))
+    gfx.vgrad(bar, (0, 0, BAR_SIZE[0] - 1, BAR_SIZE[1] - 1), (26, 14, 40), (8, 4, 14))
     for pos in range(1, 22):
         p = positions[pos]
         x = p["picture_x"] - BAR_AT[0]
-        unlit = lamp(pos, p["value"], False)
-        bar.alpha_composite(unlit, (x, 1))
+        bar.alpha_composite(lamp(pos, p["value"], False), (x, 1))
         a.bitmap(p["picture"], q(lamp(pos, p["value"], True)), WHO)
     a.bitmap(54, q(bar), WHO)
 
+    # the strip: a dark channel right under the bar and as wide as it; the
+    # strip's few columns beyond the bar are the housing's own face
     strip = gfx.canvas(*STRIP_SIZE)
-    gfx.vgrad(strip, (0, 0, STRIP_SIZE[0] - 1, STRIP_SIZE[1] - 1), (24, 8, 40), (10, 2, 20))
-    a.bitmap(150, q(strip), WHO)
+    cx0 = BAR_AT[0] - STRIP_AT[0]
+    gfx.vgrad(strip, (cx0, 0, cx0 + BAR_SIZE[0] - 1, STRIP_SIZE[1] - 1), (30, 14, 46), (12, 4, 22), radius=4)
+    ImageDraw.Draw(strip).line([(cx0 + 3, STRIP_SIZE[1] - 1), (cx0 + BAR_SIZE[0] - 4, STRIP_SIZE[1] - 1)],
+                               fill=(90, 60, 20))
+    a.bitmap(150, q(on_ground(strip, STRIP_AT)), WHO)
     arrow = gfx.canvas(26, 18)
     d = ImageDraw.Draw(arrow)
-    d.polygon([(13, 0), (25, 17), (1, 17)], fill=(255, 220, 60), outline=(120, 40, 0))
+    d.polygon([(13, 0), (25, 17), (1, 17)], fill=(120, 40, 0))
+    d.polygon([(13, 2), (23, 16), (3, 16)], fill=(255, 220, 60))
+    d.polygon([(13, 4), (17, 10), (9, 10)], fill=(255, 250, 200))
     a.bitmap(148, q(arrow, masked=True), WHO)
 
-    def stop(label, base, lit=False, hollow=False):
-        s = STOP_SIZE
-        img = gfx.canvas(s, s)
+    def stop(label, caption, base, lit=False):
+        w, h = STOP_PIC
+        cx, cy = STOP_CENTRE
+        r = STOP_R
+        img = gfx.canvas(w, h)
         d = ImageDraw.Draw(img)
-        d.ellipse([2, 2, s - 3, s - 3], fill=(255, 220, 120) if lit else (200, 150, 50))
-        inner = gfx.canvas(s, s)
-        gfx.vgrad(inner, (8, 8, s - 9, s - 9), gfx.mix(base, (255, 255, 255), 0.45 if lit else 0.2),
-                  gfx.mix(base, (0, 0, 0), 0.4), radius=(s - 16) // 2)
-        img.alpha_composite(inner)
-        gfx.text(img, (s // 2, s // 2), label, 22 if len(label) < 5 else 16, fill=(255, 255, 255),
-                 outline=(60, 0, 0) if not hollow else (30, 30, 30))
+        if lit:
+            d.ellipse([cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1], fill=(255, 250, 200))
+        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(60, 30, 0))
+        rim = gfx.canvas(w, h)
+        gfx.vgrad(rim, (cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1), (255, 232, 140), (150, 95, 20),
+                  radius=r - 1)
+        img.alpha_composite(rim)
+        face = gfx.canvas(w, h)
+        ri = r - 7
+        gfx.vgrad(face, (cx - ri, cy - ri, cx + ri, cy + ri), gfx.mix(base, (255, 255, 255), 0.5 if lit else 0.25),
+                  gfx.mix(base, (0, 0, 0), 0.35), radius=ri)
+        img.alpha_composite(face)
+        gloss = gfx.canvas(w, h)
+        ImageDraw.Draw(gloss).ellipse([cx - ri + 8, cy - ri + 3, cx + ri - 8, cy - 4], fill=(255, 255, 255, 70))
+        img.alpha_composite(gloss)
+        gfx.text(img, (cx, cy), label, 22 if len(label) < 5 else 16, fill=(255, 255, 255),
+                 outline=gfx.mix(base, (0, 0, 0), 0.7), outline_width=2)
+        gfx.text(img, (cx, h - 6), caption, 10, fill=(255, 235, 150) if not lit else (255, 255, 220),
+                 outline=(40, 10, 0), outline_width=2, shadow=None)
         return img
 
-    a.bitmap(67, q(on_ground(stop("STOP", (220, 20, 30)), STOP_AT)), WHO)
-    a.bitmap(100, q(on_ground(stop("STOP", (255, 60, 60), lit=True), STOP_AT)), WHO)
-    a.bitmap(189, q(on_ground(stop("AUTO", (90, 90, 110), hollow=True), STOP_AT)), WHO)
-    hm = np.zeros((STOP_SIZE, STOP_SIZE), dtype=np.uint8)
-    yy, xx = np.mgrid[0:STOP_SIZE, 0:STOP_SIZE]
-    c = (STOP_SIZE - 1) / 2
-    hm[(xx - c) ** 2 + (yy - c) ** 2 <= (STOP_SIZE / 2 - 8) ** 2] = P.KEY[1]
+    a.bitmap(67, q(on_ground(stop("STOP", "STOP THE BAR", (220, 20, 30)), STOP_AT)), WHO)
+    a.bitmap(100, q(on_ground(stop("STOP", "STOP THE BAR", (255, 60, 60), lit=True), STOP_AT)), WHO)
+    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS BY ITSELF", (80, 90, 120)), STOP_AT)), WHO)
+    hm = np.zeros((STOP_PIC[1], STOP_PIC[0]), dtype=np.uint8)
+    yy, xx = np.mgrid[0:STOP_PIC[1], 0:STOP_PIC[0]]
+    hm[(xx - STOP_CENTRE[0]) ** 2 + (yy - STOP_CENTRE[1]) ** 2 <= (STOP_R - 2) ** 2] = P.KEY[1]
     a.bitmap(68, P.indexed(hm), WHO)
 
 
 def seats(a):
-    """Name plates 55..60 (66 for the seat playing, 61..66), 103x20 each: the
+    """Name plates 55..60 (61..66 for the seat playing), 103x20 each: the
     bank box below them, (26, 39 + 50 (n - 1)) .. (128, 59 + ...), is the
-    money's own and is never covered.  The marker 106 is a little computer."""
+    money's own and is never covered.  The game draws all six plates whatever
+    the number of seats, so a plate at rest is an unlit podium sign that
+    nobody's turn is announced on; the seat playing lights up gold, with the
+    arrow beside it.  The marker 106 is a little computer."""
     for seat in range(1, 7):
         for current, asset in ((False, 54 + seat), (True, 60 + seat)):
             img = gfx.canvas(PANEL_W, PANEL_H)
+            d = ImageDraw.Draw(img)
+            d.rectangle([0, 0, PANEL_W - 1, PANEL_H - 1], fill=(50, 24, 0))
             if current:
-                gfx.panel(img, (0, 0, PANEL_W - 1, PANEL_H - 1), (255, 236, 120), (235, 140, 10),
-                          edge=(255, 255, 220), edge_width=2, radius=5, shadow=False)
-                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(90, 20, 0), shadow=None)
+                gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (255, 246, 170), (240, 150, 10), radius=2)
+                ImageDraw.Draw(img).line([(3, 2), (PANEL_W - 4, 2)], fill=(255, 255, 230))
+                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(100, 24, 0), shadow=None)
             else:
-                gfx.panel(img, (0, 0, PANEL_W - 1, PANEL_H - 1), (96, 58, 176), (40, 20, 96),
-                          edge=(160, 120, 230), edge_width=2, radius=5, shadow=False)
-                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(235, 230, 255),
-                         shadow=(20, 0, 40))
+                gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (58, 34, 96), (26, 14, 50), radius=2)
+                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(160, 150, 190),
+                         shadow=None)
             a.bitmap(asset, q(on_ground(img, (26, 19 + 50 * (seat - 1)))), WHO)
 
     # the marker: a small screen on a stand, its frame in the computer colour
@@ -250,56 +309,96 @@ def seats(a):
     data[17, 3] = P.KEY[1]       # the marker's sample point, on the frame
     a.bitmap(106, P.indexed(data), WHO)
 
-    arrow = gfx.canvas(20, 26)
-    ImageDraw.Draw(arrow).polygon([(19, 13), (2, 1), (2, 25)], fill=(255, 220, 60), outline=(120, 40, 0))
+    # the turn arrow points at the plate of the seat playing, from the lane
+    # right of the plates; the empty lane 149 is the screen's own ground there
+    arrow = gfx.canvas(ARROW_W, ARROW_H)
+    d = ImageDraw.Draw(arrow)
+    d.polygon([(0, 14), (11, 3), (11, 25)], fill=(120, 40, 0))
+    d.polygon([(2, 14), (10, 6), (10, 22)], fill=(255, 220, 60))
+    d.line([(4, 13), (9, 8)], fill=(255, 250, 200))
     a.bitmap(147, q(arrow, masked=True), WHO)
-    column = gfx.canvas(22, 300)
-    gfx.vgrad(column, (0, 0, 21, 299), (24, 10, 60), (12, 4, 34))
-    a.bitmap(149, q(column), WHO)
+    a.bitmap(149, q(ground_crop(ARROW_LANE_AT, ARROW_LANE_SIZE)), WHO)
+
+
+ARROW_W, ARROW_H = 12, 28
+ARROW_LANE_AT, ARROW_LANE_SIZE = (132, 13), (14, 300)
+
+
+def ground_crop(at, size):
+    return on_ground(gfx.canvas(*size), at)
+
+
+def finish_game_screen(a):
+    """Asset 1: the ground with the unlit bar, its empty strip and the menu
+    button already in place, as the spins and polls draw them, so that the
+    screen reads whole from the first frame of the lead-in."""
+    screen = np.array(q(on_ground(gfx.canvas(640, 480), (0, 0))))
+    for n, (x, y) in ((54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)):
+        pic = np.asarray(a.get(n))
+        screen[y:y + pic.shape[0], x:x + pic.shape[1]] = pic
+    a.bitmap(1, P.indexed(screen), WHO)
 
 
 def trophy(w, h):
-    """A gold cup with a star, for the win dialog."""
+    """A gold cup with a star on it, whole inside w x h (150 x 160)."""
     def paint(img, k):
         d = ImageDraw.Draw(img)
-        cx = w * k // 2
-        gold, dark, light = (250, 200, 40), (150, 90, 0), (255, 245, 170)
+        cx = w * k / 2
+        gold, dark, light = (250, 200, 40), (120, 70, 0), (255, 246, 180)
+        top, rim_h = 14 * k, 10 * k
         # handles
         for side in (-1, 1):
-            box = [cx + side * 30 * k - 22 * k, 28 * k, cx + side * 30 * k + 22 * k, 76 * k]
-            d.ellipse(box, outline=dark, width=9 * k)
-            d.ellipse(box, outline=gold, width=6 * k)
-        # bowl
-        d.pieslice([cx - 40 * k, -10 * k, cx + 40 * k, 100 * k], 0, 180, fill=dark)
-        d.pieslice([cx - 37 * k, -7 * k, cx + 37 * k, 96 * k], 0, 180, fill=gold)
-        d.rectangle([cx - 40 * k, 18 * k, cx + 40 * k, 45 * k], fill=gold)
-        d.rectangle([cx - 40 * k, 16 * k, cx + 40 * k, 22 * k], fill=light)
-        d.ellipse([cx - 26 * k, 52 * k, cx - 14 * k, 78 * k], fill=light)
-        # stem and base
-        d.polygon([(cx - 7 * k, 96 * k), (cx + 7 * k, 96 * k), (cx + 13 * k, 118 * k), (cx - 13 * k, 118 * k)],
-                  fill=gold, outline=dark)
-        d.rounded_rectangle([cx - 30 * k, 118 * k, cx + 30 * k, 132 * k], radius=4 * k, fill=(120, 60, 20),
-                            outline=dark, width=2 * k)
-        d.rounded_rectangle([cx - 20 * k, 121 * k, cx + 20 * k, 129 * k], radius=2 * k, fill=gold)
-        gfx.star(d, cx, 48 * k, 17 * k, 7 * k, points=5, fill=(255, 255, 255))
-        gfx.star(d, cx, 48 * k, 13 * k, 5 * k, points=5, fill=(255, 120, 40))
+            box = [cx + side * 46 * k - 20 * k, top + 14 * k, cx + side * 46 * k + 20 * k, top + 66 * k]
+            d.ellipse(box, outline=dark, width=10 * k)
+            d.ellipse([box[0] + 2 * k, box[1] + 2 * k, box[2] - 2 * k, box[3] - 2 * k], outline=gold, width=6 * k)
+        # the bowl: a rim, then a cup narrowing to the stem
+        bowl = [(cx - 48 * k, top), (cx + 48 * k, top), (cx + 44 * k, top + 40 * k), (cx + 30 * k, top + 70 * k),
+                (cx + 10 * k, top + 86 * k), (cx - 10 * k, top + 86 * k), (cx - 30 * k, top + 70 * k),
+                (cx - 44 * k, top + 40 * k)]
+        d.polygon(bowl, fill=dark)
+        inner = [(x + (2 * k if x < cx else -2 * k), y + (2 * k if y > top else 2 * k)) for x, y in bowl]
+        d.polygon(inner, fill=gold)
+        d.rounded_rectangle([cx - 50 * k, top - 2 * k, cx + 50 * k, top + rim_h], radius=4 * k, fill=dark)
+        d.rounded_rectangle([cx - 48 * k, top, cx + 48 * k, top + rim_h - 2 * k], radius=3 * k, fill=light)
+        d.polygon([(cx - 34 * k, top + 16 * k), (cx - 26 * k, top + 16 * k), (cx - 16 * k, top + 66 * k),
+                   (cx - 22 * k, top + 66 * k)], fill=light)
+        # stem, knot and base
+        d.rectangle([cx - 6 * k, top + 86 * k, cx + 6 * k, top + 104 * k], fill=gold, outline=dark, width=2 * k)
+        d.ellipse([cx - 14 * k, top + 98 * k, cx + 14 * k, top + 110 * k], fill=gold, outline=dark, width=2 * k)
+        d.polygon([(cx - 12 * k, top + 108 * k), (cx + 12 * k, top + 108 * k), (cx + 24 * k, top + 122 * k),
+                   (cx - 24 * k, top + 122 * k)], fill=gold, outline=dark)
+        d.rounded_rectangle([cx - 40 * k, top + 122 * k, cx + 40 * k, top + 140 * k], radius=4 * k,
+                            fill=(110, 50, 20), outline=dark, width=2 * k)
+        d.rounded_rectangle([cx - 28 * k, top + 127 * k, cx + 28 * k, top + 135 * k], radius=2 * k, fill=gold)
+        gfx.star(d, cx, top + 42 * k, 19 * k, 8 * k, points=5, fill=(255, 255, 255))
+        gfx.star(d, cx, top + 42 * k, 14 * k, 6 * k, points=5, fill=(255, 110, 40))
+        # a few glints
+        for gx, gy, r in ((cx - 56 * k, top + 4 * k, 7), (cx + 58 * k, top + 92 * k, 5), (cx + 40 * k, top - 8 * k, 4)):
+            gfx.star(d, gx, gy, r * k, r * k / 4, points=4, fill=(255, 255, 230), rotation=0)
     return gfx.supersample(paint, w, h)
 
 
 def win_dialog(a):
-    """165: the dialog, with a trophy, a slot where the winner's banner
-    (167..172, at (332, 58) on the screen) goes, and two plates: play on and
-    new game.  Each plate is one flat colour apart from its lettering, so
-    that a flood fill from the label seeds lights the whole plate; 166 is the
-    hit map painted from the same plate boxes."""
+    """165: the dialog, opaque over all of its 466x299 (the area the game
+    saves under it), so that nothing of the game screen shows at its edges:
+    a trophy, a slot where the winner's banner (167..172, at (332, 58) on the
+    screen) goes, and two plates side by side at one height, play on and new
+    game, their labels on one baseline.  Each plate is one flat colour apart
+    from its lettering, kept in its lower part, so that a flood fill from the
+    label seeds lights the whole plate; 166 is the hit map painted from the
+    same plate boxes."""
     w, h = DIALOG_SIZE
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (0, 0, w - 6, h - 6), (130, 24, 70), (42, 4, 34), edge=(255, 210, 80), edge_width=4, radius=18)
-    gfx.bulbs(img, (10, 10, w - 16, h - 16), spacing=16, radius=3, on=(255, 240, 160))
+    img = gfx.canvas(w, h, (40, 4, 30, 255))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, w - 1, h - 1], fill=(90, 50, 0))
+    gfx.vgrad(img, (1, 1, w - 2, h - 2), (255, 226, 120), (170, 110, 20))
+    gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (42, 4, 34))
+    d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
+    gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
     glow = gfx.canvas(w, h)
-    ImageDraw.Draw(glow).ellipse([22, 24, 168, 170], fill=(255, 200, 90, 150))
+    ImageDraw.Draw(glow).ellipse([24, 22, 178, 176], fill=(255, 200, 90, 150))
     img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(16)))
-    img.alpha_composite(trophy(120, 136), (35, 30))
+    img.alpha_composite(trophy(150, 160), (26, 20))
 
     # the banner slot
     bx0, by0 = BANNER_AT[0] - DIALOG_AT[0], BANNER_AT[1] - DIALOG_AT[1]
@@ -322,9 +421,9 @@ def win_dialog(a):
         d.rounded_rectangle([x0 - 4, y0 - 4, x1 + 4, y1 + 4], radius=13, fill=(255, 250, 210))
         d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=12, fill=(150, 70, 0))
         d.rounded_rectangle(box, radius=10, fill=plate)
-    data = np.array(q(on_ground(img, DIALOG_AT)))
+    data = np.array(q(img))
 
-    # flat plates, then the lettering laid on them
+    # flat plates, then the lettering laid on them, on one baseline
     flat = P.nearest(plate)
     for box, label, sub in ((CONTINUE_PLATE, "PLAY ON", "no target"), (NEW_GAME_PLATE, "NEW GAME", "from the start")):
         x0, y0, x1, y1 = box
@@ -335,11 +434,12 @@ def win_dialog(a):
         region = data[y0:y1 + 1, x0:x1 + 1]
         region[inside] = flat
         letters = gfx.canvas(pw, ph, plate + (255,))
-        gfx.text(letters, (pw // 2, ph - 22), label, 17, fill=(110, 20, 10), shadow=None)
-        gfx.text(letters, (pw // 2, ph - 8), sub, 11, fill=(150, 80, 30), face="sans", shadow=None)
+        gfx.text(letters, (pw // 2, LABEL_Y - y0), label, 16, fill=(110, 20, 10), shadow=None, anchor="ms")
+        gfx.text(letters, (pw // 2, LABEL_Y - y0 + 10), sub, 10, fill=(150, 80, 30), face="sans", shadow=None,
+                 anchor="ms")
         lettered = np.array(q(letters))
         ink = (lettered != flat) & inside
-        ink[: ph - 31, :] = False     # the upper part of the plate stays flat: the seeds lie there
+        ink[: LETTERING_TOP - y0, :] = False    # the upper part of the plate stays flat: the seeds lie there
         region[ink] = lettered[ink]
     a.bitmap(165, P.indexed(data), WHO)
 
@@ -367,3 +467,4 @@ def build(a):
     light_bar(a)
     seats(a)
     win_dialog(a)
+    finish_game_screen(a)

@@ -106,6 +106,28 @@ def text(img, xy, s, size, fill=(255, 255, 255), face="bold", anchor="mm", shado
         d.text((x, y), s, font=f, fill=fill, anchor=anchor, spacing=spacing, align="center")
 
 
+def fine_text(img, xy, s, size, fill=(255, 255, 255), face="bold", anchor="mm", scale=4):
+    """Small text drawn four times larger and shrunk smoothly, so that its
+    letters keep their true spacing (no gaps from hinting at small sizes)."""
+    f = font(size * scale, face)
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    x0, y0, x1, y1 = measure.textbbox((0, 0), s, font=f, anchor=anchor)
+    pad = 2 * scale
+    big = Image.new("RGBA", (x1 - x0 + 2 * pad, y1 - y0 + 2 * pad), (0, 0, 0, 0))
+    ImageDraw.Draw(big).text((pad - x0, pad - y0), s, font=f, fill=fill, anchor=anchor)
+    ox, oy = xy[0] * scale + x0 - pad, xy[1] * scale + y0 - pad
+    # align the big canvas to the scale grid, then shrink it
+    gx, gy = ox - ox % scale, oy - oy % scale
+    canvas_big = Image.new("RGBA", (big.width + scale * 2, big.height + scale * 2), (0, 0, 0, 0))
+    canvas_big.paste(big, (int(ox - gx), int(oy - gy)))
+    w, h = -(-canvas_big.width // scale), -(-canvas_big.height // scale)
+    canvas_big = canvas_big.crop((0, 0, w * scale, h * scale))
+    small = canvas_big.resize((w, h), Image.LANCZOS)
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    layer.paste(small, (int(gx // scale), int(gy // scale)))
+    img.alpha_composite(layer)
+
+
 def fit_text(s, width, start, face="bold", minimum=8):
     """The largest size up to start at which s fits in width."""
     size = start

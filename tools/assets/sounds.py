@@ -1,5 +1,18 @@
 """The game's sounds, synthesized: effects, the looping game tune (74) and the
-announcer's clips (76..87), spoken by espeak-ng and dressed with sox."""
+announcer's clips (76..87), spoken by espeak-ng and dressed with sox.
+
+The mix is set here, in the samples themselves, since the game plays every
+sample at one volume (the tune a step lower).  Levels below are the RMS of a
+sound's loud part in dB below full scale, as written to the sample:
+
+- the announcer at -12.5, its peaks at full scale: the loudest thing;
+- the tune at -25.5, thirteen dB under the announcer, and built to keep out
+  of the voice's way: its weight is in the bass and the drums' top end, with
+  a soft melody and pads in between (no brass, no buzzy leads);
+- the spin ratchet at -16.5, bright clicks well above the tune;
+- the hit chime at -14.5, the miss buzzer at -17.5 (never louder than the
+  hit), the other effects between -13.5 and -18.5.
+"""
 
 import os
 import subprocess
@@ -17,7 +30,11 @@ def t(seconds):
     return np.arange(int(RATE * seconds)) / RATE
 
 
-def env(n, attack=0.005, release=0.05, total=None):
+def db(v):
+    return 10 ** (v / 20)
+
+
+def env(n, attack=0.005, release=0.05):
     """An attack-sustain-release envelope of n samples."""
     e = np.ones(n)
     a = max(1, min(n // 4, int(attack * RATE)))
@@ -27,27 +44,49 @@ def env(n, attack=0.005, release=0.05, total=None):
     return e
 
 
-def tone(freq, seconds, shape="sine", vol=0.5, decay=None):
+def lowpass(x, cutoff):
+    """A gentle two-pole low-pass (two one-pole stages), by FFT."""
+    f = np.fft.rfftfreq(len(x), 1 / RATE)
+    h = 1 / (1 + (f / cutoff) ** 2)
+    return np.fft.irfft(np.fft.rfft(x) * h, len(x))
+
+
+def highpass(x, cutoff):
+    f = np.fft.rfftfreq(len(x), 1 / RATE)
+    h = (f / cutoff) ** 2 / (1 + (f / cutoff) ** 2)
+    return np.fft.irfft(np.fft.rfft(x) * h, len(x))
+
+
+def bandpass(x, lo, hi):
+    return lowpass(highpass(x, lo), hi)
+
+
+def partials(freq, seconds, amps, decay=None, attack=0.004, release=0.04, ratios=None):
+    """A tone from sine partials: amps[k] at (k + 1) times freq (or ratios)."""
     x = t(seconds)
-    ph = 2 * np.pi * freq * x
-    if shape == "sine":
-        w = np.sin(ph)
-    elif shape == "square":
-        w = np.sign(np.sin(ph)) * 0.6
-    elif shape == "saw":
-        w = 2 * ((freq * x) % 1.0) - 1
-    elif shape == "brass":
-        w = sum(np.sin(ph * h) / h ** 1.2 for h in range(1, 8))
-        w = w / 2.2
-    elif shape == "bell":
-        w = np.sin(ph) + 0.5 * np.sin(ph * 2.76) + 0.25 * np.sin(ph * 5.4)
-        w = w / 1.75
-    else:
-        raise ValueError(shape)
-    e = env(len(x))
+    w = np.zeros(len(x))
+    for k, a in enumerate(amps):
+        r = ratios[k] if ratios else k + 1
+        if freq * r < RATE / 2:
+            w += a * np.sin(2 * np.pi * freq * r * x)
+    e = env(len(x), attack, release)
     if decay:
-        e *= np.exp(-x / decay)
-    return w * e * vol
+        e = e * np.exp(-x / decay)
+    return w * e
+
+
+def tone(freq, seconds, shape="sine", vol=0.5, decay=None):
+    shapes = {
+        "sine": [1.0],
+        "bell": None,
+        "square": [1, 0, 1 / 3, 0, 1 / 5, 0, 1 / 7, 0, 1 / 9],
+        "saw": [1 / k for k in range(1, 12)],
+    }
+    if shape == "bell":
+        w = partials(freq, seconds, [1, 0.5, 0.25], decay, ratios=[1, 2.76, 5.4]) / 1.75
+    else:
+        w = partials(freq, seconds, shapes[shape], decay)
+    return w * vol
 
 
 def sweep(f0, f1, seconds, vol=0.5, shape="sine"):
@@ -58,24 +97,42 @@ def sweep(f0, f1, seconds, vol=0.5, shape="sine"):
     return w * env(len(x)) * vol
 
 
-def noise(seconds, vol=0.3, decay=0.05):
+def noise(seconds, vol=0.3, decay=0.05, seed=7):
     x = t(seconds)
-    return np.random.RandomState(7).uniform(-1, 1, len(x)) * np.exp(-x / decay) * vol
+    return np.random.RandomState(seed).uniform(-1, 1, len(x)) * np.exp(-x / decay) * vol
 
 
-def mixdown(parts):
-    """parts: (start seconds, samples); the sum, normalised to 0.9 peak."""
+def place(parts):
+    """parts: (start seconds, samples); their sum."""
     end = max(int(s * RATE) + len(p) for s, p in parts)
     out = np.zeros(end)
     for s, p in parts:
         i = int(s * RATE)
         out[i:i + len(p)] += p
-    peak = np.abs(out).max() or 1
-    return out * (0.9 / peak)
+    return out
 
 
-def chord(freqs, seconds, shape="brass", vol=0.3, decay=None):
-    return sum(tone(f, seconds, shape, vol, decay) for f in freqs)
+def loud_rms(x, within=20):
+    """RMS over the 20 ms frames within `within` dB of the loudest one."""
+    k = int(RATE * 0.02)
+    n = max(1, len(x) // k)
+    f = np.sqrt(np.mean(np.pad(x, (0, n * k - len(x) if n * k > len(x) else 0))[: n * k].reshape(n, k) ** 2,
+                        axis=1))
+    keep = f >= f.max() * db(-within)
+    return float(np.sqrt(np.mean(f[keep] ** 2)))
+
+
+def level(x, rms_db, peak_db=-0.5):
+    """x scaled so that its loud part has the given RMS; peaks above peak_db
+    are rounded off by a soft limiter."""
+    y = x * (db(rms_db) / max(loud_rms(x), 1e-9))
+    ceiling = db(peak_db)
+    over = np.abs(y) > 0.7 * ceiling
+    if over.any():
+        knee = 0.7 * ceiling
+        a = np.abs(y[over]) - knee
+        y[over] = np.sign(y[over]) * (knee + (ceiling - knee) * np.tanh(a / (ceiling - knee)))
+    return y
 
 
 def note(name):
@@ -92,69 +149,104 @@ def note(name):
     return 440.0 * 2 ** ((base + (octave - 4) * 12) / 12)
 
 
+# ---------------------------------------------------------------------------
+# Effects
+
 def click():
-    return mixdown([(0, noise(0.03, 0.5, 0.004)), (0, tone(2400, 0.03, "sine", 0.4, 0.008))])
+    """A studio button: a bright tick on a short wooden knock."""
+    x = place([(0, bandpass(noise(0.03, 0.6, 0.004, seed=3), 2500, 7000)), (0, tone(2600, 0.03, "sine", 0.4, 0.008)),
+               (0, partials(900, 0.05, [1, 0.3], decay=0.012) * 0.5)])
+    return level(x, -16.5, -2)
 
 
 def pop():
-    return mixdown([(0, sweep(300, 1400, 0.09, 0.6)), (0.02, noise(0.05, 0.2, 0.01))])
+    """A letter leaving its key: a rising blip with a puff."""
+    x = place([(0, sweep(320, 1500, 0.09, 0.6)), (0.02, bandpass(noise(0.05, 0.25, 0.012, seed=4), 1500, 6000))])
+    return level(x, -16.5, -2)
 
 
 def sparkle():
-    parts = [(k * 0.045, tone(f, 0.25, "bell", 0.3, 0.08)) for k, f in enumerate([2093, 2637, 3136, 4186])]
-    return mixdown(parts)
+    """A tile turning: a run of four high bells."""
+    parts = [(k * 0.045, tone(f, 0.3, "bell", 0.3, 0.09)) for k, f in enumerate([2093, 2637, 3136, 4186])]
+    return level(place(parts), -16.5, -2)
 
 
 def hit():
-    return mixdown([(0, tone(note("E6"), 0.5, "bell", 0.5, 0.2)), (0.12, tone(note("C7"), 0.6, "bell", 0.5, 0.25))])
+    """The letter is there: a two-note chime over a warm chord."""
+    parts = [(0, tone(note("E6"), 0.6, "bell", 0.5, 0.22)), (0.12, tone(note("C7"), 0.7, "bell", 0.5, 0.28)),
+             (0, partials(note("C5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.25),
+             (0, partials(note("G5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.2)]
+    return level(place(parts), -14.5, -0.5)
 
 
 def miss():
-    return mixdown([(0, tone(110, 0.55, "square", 0.5)), (0, tone(116, 0.55, "square", 0.4))])
+    """The letter is not there: a short, rounded double buzz, under the hit
+    in level."""
+    def buzz(f, seconds):
+        x = t(seconds)
+        w = 2 * ((f * x) % 1.0) - 1 + 0.6 * (2 * ((f * 1.012 * x) % 1.0) - 1)
+        return lowpass(w, 900) * env(len(x), 0.01, 0.06)
+    x = place([(0, buzz(130, 0.22)), (0.27, buzz(123, 0.3))])
+    return level(x, -17.5, -4)
 
 
 def stop():
-    return mixdown([(0, noise(0.08, 0.6, 0.02)), (0.03, tone(note("A5"), 0.4, "bell", 0.5, 0.15))])
+    """The bar stops: a solid thunk and a bell."""
+    x = place([(0, lowpass(noise(0.08, 0.8, 0.02, seed=5), 1800)), (0, sweep(160, 60, 0.1, 0.7)),
+               (0.03, tone(note("A5"), 0.45, "bell", 0.5, 0.15))])
+    return level(x, -15.5, -1)
 
 
 def spin_loop():
-    """About one second of ratchet ticks that loops without a seam."""
+    """Just under one second of ratchet clacks that loops without a seam: a
+    bright click with a wooden knock, twenty-four to the loop, every fourth a
+    little stronger."""
     n = int(RATE * 0.96)
     out = np.zeros(n)
-    tick = noise(0.012, 0.8, 0.002) + tone(1800, 0.012, "sine", 0.3, 0.003)
+    click_ = bandpass(noise(0.016, 1.0, 0.0025, seed=9), 1800, 6500)
+    knock = partials(1150, 0.016, [1, 0.4], decay=0.004)
+    tick = click_ + 0.7 * knock
     for k in range(24):
         i = int(k * n / 24)
-        out[i:i + len(tick)] += tick[: n - i]
-    return out * 0.8
+        out[i:i + len(tick)] += tick[: n - i] * (1.0 if k % 4 == 0 else 0.75)
+    return level(out, -16.5, -2)
 
 
 def end_of_turn():
-    """The sad trombone: four falling notes, the last one wobbling."""
-    parts = []
-    for k, f in enumerate([note("G4"), note("F#4"), note("F4")]):
-        parts.append((k * 0.32, tone(f, 0.3, "brass", 0.5)))
-    x = t(0.9)
-    wob = note("E4") * (1 + 0.02 * np.sin(2 * np.pi * 6 * x))
-    ph = 2 * np.pi * np.cumsum(wob) / RATE
-    last = sum(np.sin(ph * h) / h ** 1.2 for h in range(1, 7)) / 2.2 * env(len(x), release=0.3) * 0.5
-    parts.append((0.96, last))
-    return mixdown(parts)
+    """The sad trombone: three falling notes and a last one that wobbles."""
+    def horn(f, seconds, wobble=0.0):
+        x = t(seconds)
+        freq = f * (1 + wobble * np.sin(2 * np.pi * 6 * x))
+        ph = 2 * np.pi * np.cumsum(freq) / RATE
+        w = sum(np.sin(ph * h) / h ** 1.3 for h in range(1, 8))
+        return lowpass(w, 1500) * env(len(x), 0.03, 0.12)
+    parts = [(k * 0.32, horn(f, 0.3)) for k, f in enumerate([note("G3"), note("F#3"), note("F3")])]
+    parts.append((0.96, horn(note("E3"), 0.9, 0.025)))
+    return level(place(parts), -15.5, -1)
 
 
 def fanfare():
-    seq = [("C5", 0, 0.14), ("E5", 0.15, 0.14), ("G5", 0.3, 0.14), ("C6", 0.45, 0.7)]
-    parts = [(s, chord([note(n), note(n) / 2], d, "brass", 0.4)) for n, s, d in seq]
-    parts.append((0.45, chord([note("E5"), note("G5")], 0.7, "brass", 0.25)))
-    return mixdown(parts)
+    """The solved puzzle and the winner: a bright rising fanfare."""
+    seq = [("C5", 0, 0.14), ("E5", 0.15, 0.14), ("G5", 0.3, 0.14), ("C6", 0.45, 0.75)]
+    brass = [1, 0.6, 0.45, 0.3, 0.2, 0.12, 0.08]
+    parts = [(s, partials(note(n), d, brass, attack=0.01, release=0.08) + 0.6 * partials(note(n) / 2, d, brass))
+             for n, s, d in seq]
+    parts.append((0.45, partials(note("E5"), 0.75, brass, release=0.2) * 0.6))
+    parts.append((0.45, partials(note("G5"), 0.75, brass, release=0.2) * 0.6))
+    parts.append((0.45, bandpass(noise(0.7, 0.4, 0.25, seed=11), 4000, 9000)))
+    return level(place(parts), -13.5, -0.5)
 
 
 def feature():
-    return mixdown([(0, sweep(200, 1600, 0.3, 0.4)), (0.25, tone(note("G6"), 0.4, "bell", 0.4, 0.15)),
-                    (0.33, tone(note("D7"), 0.4, "bell", 0.3, 0.15))])
+    """A special light: a whoosh up into two bells."""
+    x = place([(0, sweep(200, 1600, 0.3, 0.4)), (0.25, tone(note("G6"), 0.45, "bell", 0.4, 0.15)),
+               (0.33, tone(note("D7"), 0.45, "bell", 0.3, 0.15))])
+    return level(x, -15.5, -1)
 
 
 def hop():
-    return mixdown([(0, sweep(180, 700, 0.12, 0.5)), (0.12, sweep(700, 350, 0.1, 0.4))])
+    x = place([(0, sweep(180, 700, 0.12, 0.5)), (0.12, sweep(700, 350, 0.1, 0.4))])
+    return level(x, -16.5, -2)
 
 
 def bandit():
@@ -163,54 +255,170 @@ def bandit():
     f = 700 + 250 * np.sin(2 * np.pi * 1.5 * x)
     ph = 2 * np.pi * np.cumsum(f) / RATE
     siren = np.sin(ph) * env(len(x)) * 0.4
-    laugh = [(0.1 + k * 0.18, tone(note("C3") * (1 + 0.05 * (k % 2)), 0.14, "saw", 0.3, 0.1)) for k in range(6)]
-    return mixdown([(0, siren)] + laugh)
+    laugh = [(0.1 + k * 0.18, lowpass(tone(note("C3") * (1 + 0.05 * (k % 2)), 0.14, "saw", 0.4, 0.1), 1200))
+             for k in range(6)]
+    return level(place([(0, siren)] + laugh), -14.5, -1)
+
+
+# ---------------------------------------------------------------------------
+# The tune
+
+BPM = 126
+BEAT = 60 / BPM
+BARS = 20
+
+# Chords by bar (root, notes of the pad in octave 3..4): A A B C A'.
+PROGRESSION = [
+    # A: the theme, twice round I vi ii V
+    ("C", ["C3", "E3", "G3"]), ("A", ["A2", "C3", "E3"]), ("D", ["D3", "F3", "A3"]), ("G", ["G2", "B2", "D3"]),
+    ("C", ["C3", "E3", "G3"]), ("A", ["A2", "C3", "E3"]), ("D", ["D3", "F3", "A3"]), ("G", ["G2", "B2", "D3"]),
+    # B: the bridge, on the fourth
+    ("F", ["F2", "A2", "C3"]), ("G", ["G2", "B2", "D3"]), ("E", ["E2", "G#2", "B2"]), ("A", ["A2", "C3", "E3"]),
+    # C: the break, stepping up
+    ("F", ["F2", "A2", "C3"]), ("G", ["G2", "B2", "D3"]), ("Ab", ["Ab2", "C3", "Eb3"]), ("Bb", ["Bb2", "D3", "F3"]),
+    # A': the theme once more and the turnaround into the top
+    ("C", ["C3", "E3", "G3"]), ("A", ["A2", "C3", "E3"]), ("D", ["D3", "F3", "A3"]), ("G", ["G2", "B2", "F3"]),
+]
+
+# The melody: (beat in the bar, note, beats), by bar; None = rest.
+THEME = [
+    [(0, "E5", 1), (1, "G5", 0.5), (1.5, "C6", 1.5), (3, "G5", 1)],
+    [(0, "A5", 1.5), (1.5, "G5", 0.5), (2, "E5", 1), (3, "C5", 1)],
+    [(0, "D5", 1), (1, "F5", 0.5), (1.5, "A5", 1.5), (3, "F5", 1)],
+    [(0, "G5", 1.5), (1.5, "F5", 0.5), (2, "D5", 1), (3, "B4", 1)],
+    [(0, "E5", 1), (1, "G5", 0.5), (1.5, "C6", 1), (2.5, "E6", 1.5)],
+    [(0, "D6", 1), (1, "C6", 0.5), (1.5, "A5", 1.5), (3, "G5", 1)],
+    [(0, "F5", 1), (1, "A5", 1), (2, "G5", 0.5), (2.5, "E5", 1.5)],
+    [(0, "D5", 2), (2, "E5", 0.5), (2.5, "D5", 0.5), (3, "B4", 1)],
+]
+BRIDGE = [
+    [(0, "A5", 0.5), (0.5, "C6", 0.5), (1, "F6", 1), (2, "C6", 0.5), (2.5, "A5", 1.5)],
+    [(0, "B5", 0.5), (0.5, "D6", 0.5), (1, "G6", 1), (2, "D6", 0.5), (2.5, "B5", 1.5)],
+    [(0, "G#5", 0.5), (0.5, "B5", 0.5), (1, "E6", 1), (2, "D6", 1), (3, "B5", 1)],
+    [(0, "C6", 2), (2, "B5", 1), (3, "A5", 1)],
+]
+BREAK = [
+    [(0, "C6", 0.5), (2, "C6", 0.5), (2.5, "A5", 0.5)],
+    [(0, "D6", 0.5), (2, "D6", 0.5), (2.5, "B5", 0.5)],
+    [(0, "Eb6", 0.5), (2, "Eb6", 0.5), (2.5, "C6", 0.5)],
+    [(0, "F6", 0.5), (1, "D6", 0.5), (2, "F6", 0.5), (3, "G6", 1)],
+]
+TURN = [
+    [(0, "E5", 1), (1, "G5", 0.5), (1.5, "C6", 1.5), (3, "G5", 1)],
+    [(0, "A5", 1), (1, "C6", 0.5), (1.5, "E6", 1.5), (3, "C6", 1)],
+    [(0, "D6", 1), (1, "C6", 0.5), (1.5, "A5", 1), (2.5, "F5", 1.5)],
+    [(0, "G5", 1), (1, "B5", 1), (2, "D6", 1), (3, "F6", 1)],
+]
+MELODY = THEME + BRIDGE + BREAK + TURN
+
+
+def _reverb(n, seconds=1.1, seed=21):
+    """A small hall's impulse response: decaying filtered noise."""
+    x = t(seconds)
+    ir = np.random.RandomState(seed).uniform(-1, 1, len(x)) * np.exp(-x / (seconds / 6.9))
+    ir = lowpass(ir, 3500)
+    ir[0] = 0
+    return ir / np.sqrt(np.sum(ir ** 2))
 
 
 def tune():
-    """The game tune: a bouncy eight-bar loop in C, about nine seconds."""
-    beat = 0.28
-    melody = ["E5", "G5", "C6", "G5", "A5", "G5", "E5", "C5", "D5", "F5", "A5", "F5", "G5", "F5", "D5", "B4",
-              "E5", "G5", "C6", "E6", "D6", "C6", "A5", "G5", "F5", "A5", "G5", "E5", "D5", "E5", "C5", None]
-    bass = ["C3", "G3", "C3", "G3", "A2", "E3", "A2", "E3", "D3", "A3", "D3", "A3", "G2", "D3", "G2", "D3",
-            "C3", "G3", "C3", "G3", "F2", "C3", "F2", "C3", "G2", "D3", "G2", "D3", "C3", "G3", "C3", "G2"]
-    chords = [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["D4", "F4", "A4"], ["G3", "B3", "D4"],
-              ["C4", "E4", "G4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"], ["C4", "E4", "G4"]]
-    n = int(RATE * beat * len(melody))
-    out = np.zeros(n)
+    """The game tune: twenty bars (about 38 s) in four sections, the theme,
+    a bridge on the fourth, a stepping break and the theme again with a
+    turnaround into its own start.  Rendered as a circle, notes ringing past
+    the end carry on at the start and the room is applied round the loop, so
+    that it repeats without a seam."""
+    bar = 4 * BEAT
+    n = int(round(BARS * bar * RATE))
+    tail = int(RATE * 2.0)
+    out = np.zeros(n + tail)
+    dry_bells = np.zeros(n + tail)
 
-    def put(start, p):
-        i = int(start * RATE)
-        m = min(len(p), n - i)
-        out[i:i + m] += p[:m]
+    def put(buf, start, p):
+        i = int(round(start * RATE))
+        buf[i:i + len(p)] += p
 
-    for k, m in enumerate(melody):
-        if m:
-            put(k * beat, tone(note(m), beat * 0.95, "square", 0.16, 0.25))
-    for k, b in enumerate(bass):
-        put(k * beat, tone(note(b), beat * 0.9, "saw", 0.2, 0.2))
-    for bar, ch in enumerate(chords):
-        for off in (1, 3):
-            put((bar * 4 + off) * beat, chord([note(c) for c in ch], beat * 0.5, "brass", 0.06, 0.12))
-    for k in range(len(melody)):
-        put(k * beat, noise(0.04, 0.08 if k % 2 else 0.14, 0.01))
-    return out * (0.85 / np.abs(out).max())
+    for b, (root, pad) in enumerate(PROGRESSION):
+        t0 = b * bar
+        section = "A" if b < 8 else "B" if b < 12 else "C" if b < 16 else "D"
+        # bass: a warm round line, root and fifth with a walk-up
+        r = note(root + "2") if note(root + "2") < 120 else note(root + "1")
+        fifth = r * 1.5
+        line = [(0, r, 0.9), (1, fifth, 0.45), (1.5, r * 2, 0.45), (2, r, 0.9), (3, fifth, 0.9)]
+        if section == "B":
+            line = [(0, r, 1.8), (2, fifth, 0.9), (3, r * 2, 0.9)]
+        if section == "C":
+            line = [(0, r, 0.45), (0.5, r, 0.45), (1.5, r, 0.45), (2, r, 0.45), (2.5, r * 2, 0.45), (3.5, fifth, 0.45)]
+        for beat, f, length in line:
+            put(out, t0 + beat * BEAT, partials(f, length * BEAT, [1, 0.35, 0.12], decay=0.6, attack=0.006,
+                                                release=0.05) * 0.55)
+        # pad: soft sines in the low middle, on the bar, swelling in
+        if section != "C":
+            for k, p in enumerate(pad):
+                x = partials(note(p), bar * 0.98, [1, 0.15], attack=0.25, release=0.4)
+                put(out, t0, x * (0.11 if section == "B" else 0.08))
+        # drums
+        for beat in range(4):
+            kick = beat in (0, 2) if section != "B" else beat == 0
+            if section == "C":
+                kick = True
+            if kick:
+                x = t(0.22)
+                f = 45 + 110 * np.exp(-x / 0.03)
+                put(out, t0 + beat * BEAT, np.sin(2 * np.pi * np.cumsum(f) / RATE) * np.exp(-x / 0.09) * 0.9)
+            if beat in (1, 3) and section != "B":
+                body = partials(185, 0.15, [1, 0.5], decay=0.04) * 0.35
+                snap = highpass(noise(0.15, 0.5, 0.05, seed=100 + b * 4 + beat), 4500)
+                put(out, t0 + beat * BEAT, body + snap)
+        steps = 8 if section != "C" else 16
+        for k in range(steps):
+            hat = highpass(noise(0.05, 0.35 if k % 2 == 0 else 0.22, 0.012, seed=300 + b * 16 + k), 6500)
+            put(out, t0 + k * bar / steps, hat * (0.6 if section == "B" else 1.0))
+        # melody: a soft vibraphone, close to a sine
+        for beat, m, length in MELODY[b]:
+            x = partials(note(m), length * BEAT * 1.4 + 0.25, [1, 0.08, 0.02], decay=0.55, attack=0.003,
+                         release=0.2)
+            vib = 1 + 0.25 * np.sin(2 * np.pi * 5.5 * t(len(x) / RATE))
+            put(dry_bells, t0 + beat * BEAT, x * vib * (0.3 if section != "C" else 0.34))
+        # the break's answers: a low muted horn, kept under 1 kHz
+        if section == "C":
+            for beat in (1, 3):
+                x = lowpass(partials(note(pad[0]) * 2, 0.3 * BEAT * 2, [1, 0.5, 0.3, 0.2, 0.1], attack=0.01,
+                                     release=0.06), 700)
+                put(out, t0 + beat * BEAT, x * 0.3)
+
+    music = out + dry_bells
+    # round the circle: what rings past the end starts the loop
+    loop = music[:n].copy()
+    loop[:tail] += music[n:n + tail]
+    # the room, applied round the loop
+    ir = np.zeros(n)
+    small = _reverb(n)
+    ir[:len(small)] = small
+    wet = np.fft.irfft(np.fft.rfft(loop) * np.fft.rfft(ir), n)
+    mixed = loop + 0.22 * wet
+    return level(mixed, -25.5, -8)
 
 
-def speak(text, tools, pitch=42, speed=150):
-    """The announcer: espeak-ng's voice, deepened, compressed and given a hall."""
+# ---------------------------------------------------------------------------
+# The announcer
+
+def speak(text, tools, pitch=40, speed=158):
+    """The announcer: espeak-ng's voice, deepened, brightened for presence,
+    compressed and given a little room."""
     espeak, sox = tools["espeak"], tools["sox"]
     with tempfile.TemporaryDirectory() as d:
         raw = os.path.join(d, "raw.wav")
         done = os.path.join(d, "done.wav")
-        subprocess.run([espeak, "-v", "en-us+m3", "-p", str(pitch), "-s", str(speed), "-a", "180", "-w", raw, text],
+        subprocess.run([espeak, "-v", "en-us+m3", "-p", str(pitch), "-s", str(speed), "-a", "160", "-w", raw, text],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([sox, "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-200", "compand",
-                        "0.02,0.2", "-60,-60,-30,-12,0,-6", "-4", "reverb", "35", "50", "60", "gain", "-n", "-1"],
+        subprocess.run([sox, "-R", raw, "-r", str(RATE), "-c", "1", "-b", "16", done, "pitch", "-180",
+                        "highpass", "90", "equalizer", "2800", "1.2q", "+4", "equalizer", "220", "1q", "+2",
+                        "compand", "0.01,0.15", "-60,-60,-30,-14,-10,-8,0,-5", "-3",
+                        "reverb", "18", "40", "45", "gain", "-n", "-1"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
             data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
-    return data
+    return level(data, -12.5, -0.3)
 
 
 NUMBERS = ["one", "two", "three", "four", "five", "six"]
