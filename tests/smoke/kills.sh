@@ -51,16 +51,6 @@ EOF
 
 temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
 
-blind_walk() {   # the screens before play, by the clock: they take the same time every run
-    sleep 2.0; click_at 320 348      # the splash
-    sleep 5.5; click_at 163 378      # a window
-    sleep 5.2; click_at 104 410      # play
-    sleep 2.7; click_at 165 240      # mode 1
-    sleep 2.7; click_at 222 332      # two seats
-    sleep 2.7; click_at 192 332      # no computer seat
-    sleep 2.7; click_at 317 276      # target 60000
-}
-
 lane() {
     local lane=$1 dir round mode slot after temps_before temps_after said=""
     SMOKE_OUT=$SMOKE_OUT/lane-$lane

@@ -66,26 +66,39 @@ click_on_next_screen() {
     fail "no new screen within $limit s (last seen: $cur)"
 }
 
-# From the splash to the first puzzle: a window, mode 1, two seats, no
-# computer seat, target 60000.  The first puzzle starts when the state file
-# $1 changes (up to 20 s after the last set-up screen).
+# The clicks from the splash to the first puzzle: past the splash (away from
+# its link), a window, play, mode 1, two seats, no computer seat, target
+# 60000; and the seconds after which each screen takes its click when it is
+# given by the clock alone (the screens take the same time every run).
+WALK_CLICKS=("320 348" "163 378" "104 410" "165 240" "222 332" "192 332" "270 405")
+WALK_DELAYS=(2.0 5.5 5.2 2.7 2.7 2.7 2.7)
+
+# The walk watching the screen: each click once its screen is up.  The first
+# puzzle starts when the state file $1 changes (up to 20 s after the last
+# set-up screen).
 walk_to_first_puzzle() {
     local state=$1 before i
     before=$(stat -c '%i %Y %s' "$state" 2>/dev/null || echo none)
-    sleep 2
-    click_at 320 348                     # the splash: a press away from the link
-    click_on_next_screen 15 163 378      # the window choice: a window
-    click_on_next_screen 15 104 410      # the title: play
-    click_on_next_screen 15 165 240      # mode 1
-    click_on_next_screen 15 222 332      # two seats
-    click_on_next_screen 15 192 332      # no computer seat
-    click_on_next_screen 15 317 276      # target 60000
+    sleep "${WALK_DELAYS[0]}"
+    click_at ${WALK_CLICKS[0]}
+    for i in 1 2 3 4 5 6; do
+        click_on_next_screen 15 ${WALK_CLICKS[i]}
+    done
     for i in $(seq 1 200); do
         [ "$(stat -c '%i %Y %s' "$state" 2>/dev/null || echo none)" != "$before" ] && return 0
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its first puzzle: $(cat "$SMOKE_OUT/game.log")"
         sleep 0.1
     done
     fail "the first puzzle never wrote the state file $state"
+}
+
+# The same walk by the clock alone, for many games side by side.
+blind_walk() {
+    local i
+    for i in 0 1 2 3 4 5 6; do
+        sleep "${WALK_DELAYS[i]}"
+        click_at ${WALK_CLICKS[i]}
+    done
 }
 
 # The slot the state file's marker stands at, or "none" / "several: a b ..."
