@@ -25,8 +25,11 @@ case $build in /*) ;; *) build=$top/$build ;; esac
 
 game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
                fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
+# (llvm for llvm-symbolizer: without it the sanitizers' reports have no
+# function names, and the suppressions of the libraries' known leaks, which
+# name functions, match nothing)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev valgrind)
+               clang libclang-rt-14-dev llvm valgrind)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 
