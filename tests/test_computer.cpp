@@ -4,6 +4,7 @@
 // game every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -119,6 +120,56 @@ TEST_F(ComputerTest, TheFullMethodKnowsTheBoardOnlyPastItsThreshold)
         if (!c.knows) {
             EXPECT_NE(picks.find('T'), std::string::npos) << picks;   // a miss: nothing tested
             EXPECT_NE(picks.find('-'), std::string::npos) << picks;   // a 0 draw on the stop's colour
+        }
+    }
+}
+
+// Every letter count against both knowing methods' thresholds: with T cells
+// revealed the computer still only guesses (no board test, no scan); with
+// T + 1 it tests its guesses against the board and the scan has moved on.
+// A count with no threshold never knows, however many cells show.
+TEST_F(ComputerTest, EachLetterCountStartsKnowingJustPastItsThreshold)
+{
+    constexpr int NONE = -1;
+    // T by letter count 0..35, as the two methods' tables give it.
+    const int full[36] = {NONE, NONE, NONE, NONE, NONE, 3,  4,  4,  4,  4,  5,  6,  6,  7,  7,  9,  9,  9,
+                          11,   11,   11,   13,   14,   14, 16, 16, 16, 16, 16, 17, 17, 17, 18, 18, NONE, NONE};
+    const int weak[36] = {NONE, NONE, NONE, NONE, NONE, 3,  4,  5,  6,  7,  8,  8,  8,  9,  10, 10, 11, 13,
+                          14,   14,   16,   16,   18,   18, 21, 22, 23, 24, 25, 25, 26, 27, 28, 29, NONE, NONE};
+    struct Method {
+        int skill;
+        const int *thresholds;
+    };
+    for (const Method m : {Method{0, full}, Method{2, weak}}) {
+        for (int letters = 0; letters <= 35; letters++) {
+            const int T = m.thresholds[letters];
+            struct Stage {
+                int revealed;
+                bool knows;
+            };
+            std::vector<Stage> stages;
+            if (T == NONE)
+                stages.push_back({std::max(0, std::min(letters - 1, 33)), false});
+            else
+                stages = {{T, false}, {T + 1, true}};
+            for (const Stage st : stages) {
+                SCOPED_TRACE(testing::Message() << "skill " << m.skill << ", o = " << letters << ", h = "
+                                                << st.revealed);
+                puzzle(1, "", st.revealed);
+                o = letters;
+                yhyh1 = m.skill;
+                std::srand(letters + 1);
+                const char pick = call(alfa);
+                ASSERT_NE(pick, '!');
+                EXPECT_EQ(y1, st.knows ? 1 : 0);
+                if (st.knows) {
+                    EXPECT_GE(z1, 1);
+                    ASSERT_NE(pick, '-');
+                    EXPECT_TRUE(on_board(1, pick)) << pick;
+                } else {
+                    EXPECT_EQ(z1, 0);
+                }
+            }
         }
     }
 }
