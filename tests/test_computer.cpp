@@ -97,6 +97,7 @@ TEST_F(ComputerTest, TheFullMethodKnowsTheBoardOnlyPastItsThreshold)
     for (const Case c : {Case{0, false}, Case{5, false}, Case{6, true}, Case{7, true}, Case{9, true}}) {
         SCOPED_TRACE(testing::Message() << "h = " << c.revealed);
         std::string picks;
+        int guessed = 0;   // picks that are not the key just scanned
         for (unsigned seed = 1; seed <= 24; seed++) {
             puzzle(slot, "", c.revealed);
             std::srand(seed);
@@ -112,11 +113,13 @@ TEST_F(ComputerTest, TheFullMethodKnowsTheBoardOnlyPastItsThreshold)
                 ASSERT_NE(pick, '-');
                 EXPECT_TRUE(on_board(slot, pick)) << pick;
                 EXPECT_TRUE(pick == 'E' || pick == 'A' || pick == keys[z1 - 1].letter) << pick << " z1 " << z1;
+                guessed += pick != keys[z1 - 1].letter;
             } else {
                 EXPECT_EQ(pick, 'A');
                 EXPECT_EQ(z1, 1);
             }
         }
+        if (c.revealed == 6) EXPECT_GT(guessed, 0) << picks;   // the scan does not decide yet
         if (!c.knows) {
             EXPECT_NE(picks.find('T'), std::string::npos) << picks;   // a miss: nothing tested
             EXPECT_NE(picks.find('-'), std::string::npos) << picks;   // a 0 draw on the stop's colour
@@ -199,6 +202,54 @@ TEST_F(ComputerTest, TheFirstFortyDrawsNameOnlyEAT)
         EXPECT_LE(x8, 60);
         EXPECT_EQ(drv.waits[waits], 1400);   // one pause, then the pick's own waits
         EXPECT_EQ(drv.waits[waits + 1], 60);
+    }
+}
+
+// Each draw range opens at its first draw and not before.  Only the newest
+// letter of the range is open; with a seed whose first draw is that letter's
+// value, the pick comes at the range's first draw; one draw earlier the range
+// before cannot name it, so the pick comes no sooner than that first draw.
+TEST_F(ComputerTest, EachDrawRangeOpensAtItsFirstDraw)
+{
+    const char *draw_map = " EATORNISHLDCUGBMYFPWKVZJQX";   // letter by draw value
+    struct Range {
+        int skill, first_draw, range, range_before;
+    };
+    const Range ranges[] = {
+        {0, 1, 4, 0},       {0, 41, 8, 4},      {0, 181, 12, 8},   {0, 221, 16, 12},
+        {0, 361, 19, 16},   {0, 501, 22, 19},   {0, 801, 24, 22},  {0, 1521, 27, 24},
+        {2, 1, 8, 0},       {2, 41, 16, 8},     {2, 221, 22, 16},  {2, 501, 8, 22},
+        {2, 1520, 27, 8},
+    };
+    for (const Range &rg : ranges) {
+        const char newest = draw_map[rg.range - 1];
+        std::string others;
+        for (const Key &key : keys)
+            if (key.letter != newest) others += key.letter;
+        int seeds = 0;
+        for (unsigned seed = 1; seeds < 3; seed++) {
+            std::srand(seed);
+            if (std::rand() % rg.range != rg.range - 1) continue;
+            seeds++;
+            SCOPED_TRACE(testing::Message() << "skill " << rg.skill << ", draw " << rg.first_draw << ", seed "
+                                            << seed);
+            puzzle(1, others);
+            yhyh1 = rg.skill;
+            x8 = rg.first_draw - 1;
+            mm = hidd[43];
+            std::srand(seed);
+            EXPECT_EQ(call(alfa), newest);
+            EXPECT_EQ(x8, rg.first_draw);
+
+            if (rg.range_before == 0 || rg.range_before > rg.range) continue;   // no earlier range, or it named it too
+            puzzle(1, others);
+            yhyh1 = rg.skill;
+            x8 = rg.first_draw - 2;
+            mm = hidd[43];
+            std::srand(seed);
+            EXPECT_EQ(call(alfa), newest);
+            EXPECT_GE(x8, rg.first_draw);
+        }
     }
 }
 
