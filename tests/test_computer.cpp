@@ -253,6 +253,22 @@ TEST_F(ComputerTest, EachDrawRangeOpensAtItsFirstDraw)
     }
 }
 
+// The board test sees every one of the 33 cells: a board whose only letter
+// stands in one cell, a computer past its threshold, and the scan walks the
+// keys until it finds that letter and takes it.
+TEST_F(ComputerTest, TheBoardTestSeesEveryCell)
+{
+    for (int cell = 0; cell < 33; cell++) {
+        const Key &letter = keys[(cell * 7) % 26];
+        SCOPED_TRACE(testing::Message() << "cell " << cell_number(cell) << ", " << letter.letter);
+        puzzle(10, "", 7);
+        for (int j = 0; j < 33; j++) c[cell_number(j)] = hidd[43];
+        c[cell_number(cell)] = hidd[letter.hidd];
+        EXPECT_EQ(call(alfa), letter.letter);
+        EXPECT_EQ(z1, (cell * 7) % 26 + 1);
+    }
+}
+
 // The scan wraps from Z to A and goes on from turn to turn and across seats.
 TEST_F(ComputerTest, TheScanWrapsAndGoesOnAcrossSeats)
 {
