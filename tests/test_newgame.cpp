@@ -290,3 +290,42 @@ TEST(MenuInAGame, AThousandNewGamesKeepTheStackAndTheMemory)
     EXPECT_LE(heap_most, heap_settled + 1024) << "the heap grew from " << heap_settled;
     EXPECT_LE(heap_last, heap_settled + 1024);
 }
+
+// What the computer knows of a puzzle starts afresh with the next one: the
+// knowing flag, the board verdict, the scan position and the draw counter are
+// 0 again by the time the new puzzle's keyboard shows, whatever the last
+// puzzle left in them.
+TEST(PuzzleInAGame, TheComputersKnowledgeStartsAfreshWithEveryPuzzle)
+{
+    GameRun g;
+    drv::walk_to_game(g.drv, 1, 2, 1, 60000);
+    g.stop_on(4, 1);   // seat 1's first spin: 100 into the pot, a pick due
+    g.drv.when([&] { return g.played(75) == 1 && i == 1; }, [](drv::Input &) {
+        h = o;   // the puzzle is solved at the next check, the computer knowing it
+        y1 = 1, y3 = 1, z1 = 7, x8 = 50;
+    }, "a puzzle at its end");
+    g.drv.when([&] { return g.played(219) == 1; }, [](drv::Input &in) {
+        in.x = 300;
+        in.y = 200;
+        in.buttons = 1;
+    }, "the solved screen, clicked away");
+    g.drv.release(60);
+    struct Start {
+        int slot, y1, y3, z1, x8;
+    };
+    std::vector<Start> starts;   // at each puzzle's keyboard pause
+    const auto passes_hook = g.drv.on_wait_hook;
+    g.drv.on_wait_hook = [&](int ms) {
+        passes_hook(ms);
+        if (ms == 2500) starts.push_back({n, y1, y3, z1, x8});
+    };
+    g.drv.when([&] { return starts.size() == 2; }, [](drv::Input &in) { in.keys.insert(KEY_ESC); }, "the next puzzle");
+    g.run();
+
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].slot, starts[0].slot + 1);
+    EXPECT_EQ(starts[1].y1, 0);
+    EXPECT_EQ(starts[1].y3, 0);
+    EXPECT_EQ(starts[1].z1, 0);
+    EXPECT_EQ(starts[1].x8, 0);
+}
