@@ -1,7 +1,8 @@
 // Whole games with the in-game menu: the voice switched off and on again
 // during spins, a new game from the menu with everything it sets back and
-// what it keeps, a quit in the second game, and a thousand new games from
-// the menu and the win dialog.
+// what it keeps, a quit in the second game, a thousand new games from the
+// menu and the win dialog, and the computer's knowledge set back at every
+// puzzle.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
