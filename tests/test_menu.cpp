@@ -208,6 +208,11 @@ TEST(MenuPictures, HitMapsAndLabelSeedsMeetThePictures)
 // black, the arrow strip cleared, and the press picks no letter.
 TEST_F(MenuTest, OpensOverTheGameAndGoesBack)
 {
+    // the bar stopped on position 9: its arrow is on the game screen
+    draw_masked(buffer, 148, positions[9].arrow_x, 129);
+    present(buffer);
+    blit(screen, game, 0, 0, 0, 0, 640, 480);
+    ASSERT_TRUE(pix::shows(game, 148, positions[9].arrow_x, 129, true));
     int x, y;
     menu_button(x, y);
     drv.in = {x, y, 1, {}};
