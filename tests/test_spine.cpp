@@ -166,6 +166,7 @@ namespace {
 // Script steps of a turn, the way a player makes them.
 struct Turn {
     drv::Driver &drv;
+    long f1_up_at = -1;   // when F1 was let go, for the calls that came after it
 
     // Is the game in a wait of ms now (the wait seen last, once the game has started)?
     std::function<bool()> in_wait(int ms)
@@ -206,10 +207,21 @@ struct Turn {
 // shipped rotation is "LOCK STOCK AND BARREL" (O in it, Z not).
 TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
 {
+    constexpr int ANY = 0;   // whichever call comes next after F1 is let go
     struct Case {
         const char *where;
         int clip;             // the call that comes next without F1
         std::function<void(Turn &, bool f1)> script;
+        int mode = 1, computers = 0;
+    };
+    // F1 down for 100 ms once the spin sound has started for the nth time.
+    auto f1_in_spin = [](Turn &t, bool f1, int spin) {
+        t.drv.when([&t, spin] { return t.drv.count_played(71) == spin; },
+                   [f1](drv::Input &in) { if (f1) in.keys.insert(KEY_F1); }, "F1 down in the spin");
+        t.drv.after(100, [&t](drv::Input &in) {
+            in.keys.erase(KEY_F1);
+            t.f1_up_at = t.drv.now;
+        }, "F1 up");
     };
     const Case cases[] = {
         {"as the puzzle comes up", 76,    // seat 1's turn, called as the first puzzle begins
@@ -245,19 +257,44 @@ TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
              t.drv.click_after(100, 260, 225);   // play on
              t.drv.escape_after(3000);
          }},
+        {"during a computer's spin", ANY,   // seat 2's, after seat 1's miss
+         [f1_in_spin](Turn &t, bool f1) {
+             t.stop_on(4);
+             t.click('Z', 100);
+             f1_in_spin(t, f1, 2);
+             t.drv.escape_after(15000);
+         }, 1, 1},
+        {"during an automatic spin in mode 2", ANY,
+         [f1_in_spin](Turn &t, bool f1) {
+             f1_in_spin(t, f1, 1);
+             t.drv.when([] { return i == 1; }, [](drv::Input &) {}, "the stop");
+             t.click('Z', 3000);
+             t.drv.escape_after(6000);
+         }, 2, 0},
     };
     for (const Case &c : cases)
         for (bool f1 : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.where << (f1 ? ", F1 held" : ", no F1"));
             drv::Driver drv;
             drv::GameDir gd;
-            drv::walk_to_game(drv, 1, 2, 0, 60000);
+            drv::walk_to_game(drv, c.mode, 2, c.computers, 60000);
             Turn turn{drv};
             c.script(turn, f1);
             std::string exe = gd.exe();
             char *argv[] = {exe.data(), nullptr};
             game_main(1, argv);
-            EXPECT_EQ(drv.count_played(c.clip), f1 ? 0 : 1);
+            if (c.clip == ANY) {
+                ASSERT_GE(turn.f1_up_at, 0);
+                int calls = 0;
+                for (const drv::SoundEvent &s : drv.played())
+                    calls += s.t > turn.f1_up_at && s.asset >= 76 && s.asset <= 87;
+                if (f1)
+                    EXPECT_EQ(calls, 0);
+                else
+                    EXPECT_GT(calls, 0);
+            } else {
+                EXPECT_EQ(drv.count_played(c.clip), f1 ? 0 : 1);
+            }
             EXPECT_EQ(nov, f1 ? 1 : 0);
         }
 }
