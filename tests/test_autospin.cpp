@@ -268,18 +268,21 @@ TEST_F(RevealTest, TheRevealPicksTheNextBoardLetterAndPaysNothing)
 {
     k = 300;
     j[1] = 1000;
-    bool banner = false, board_back = false;
+    bool banner = false, board_back = false, stop_shown = false;
     drv.on_wait_hook = [&](int ms) {
         if (ms == 20) lit.push_back(e);
+        if (ms == 200 && !banner)   // the stop on the screen: position 1 lit, its arrow under it
+            stop_shown = pix::shows(screen, 3, 165, 21) && pix::shows(screen, 148, 161, 129, true);
         if (ms == 4000) banner = pix::shows(screen, 181, 155, 180, true);
         if (ms == 1400) board_back = !pix::shows(screen, 181, 155, 180, true);
     };
     for (char expected : {'A', 'B'}) {
         SCOPED_TRACE(expected);
-        banner = board_back = false;
+        banner = board_back = stop_shown = false;
         const std::string before = used_letters();
         stop_on_reveal();
         EXPECT_EQ(e, 1);
+        EXPECT_TRUE(stop_shown);
         EXPECT_TRUE(banner);
         EXPECT_TRUE(board_back);
         EXPECT_EQ(used_letters().size(), before.size() + 1);
@@ -320,6 +323,55 @@ TEST_F(RevealTest, AUsedKeyIsNeverRevealed)
         const char pick = used[0] == 'A' ? used[1] : used[0];
         EXPECT_NE(std::string(catalogue[1].text).find(pick), std::string::npos) << pick;
         EXPECT_EQ(i, 0);
+    }
+}
+
+// Up to 25 letters the reveal scans from where the scan stood and tests each
+// key against the board: in slot 1 the keys after E (F to J) are not on it, so
+// K is revealed, and the seat keeps the turn.  From 26 letters on it draws,
+// with the computer's ranges: E, A or T in the first 40 draws, O, R, N or I
+// after them, and the scan does not move.
+TEST_F(RevealTest, TheRevealScansUpToTwentyFiveLettersAndDrawsAbove)
+{
+    struct Case {
+        int letters;
+        const char *used;
+        const char *picks;   // the letters it may reveal
+        int draws_at_least, draws_at_most;
+    };
+    const Case cases[] = {
+        {2, "", "K", 0, 0},        {25, "", "K", 0, 0},          {26, "", "EAT", 1, 40},
+        {26, "EAT", "ORNI", 41, 180}, {33, "EAT", "ORNI", 41, 180},
+    };
+    for (const Case &c : cases) {
+        for (unsigned seed = 1; seed <= 8; seed++) {
+            SCOPED_TRACE(testing::Message() << c.letters << " letters, used " << c.used << ", seed " << seed);
+            pix::puzzle_on_board(1);
+            o = c.letters;
+            for (const char *u = c.used; *u; u++) r[key_named(*u).flag] = key_named(*u).flag;
+            z1 = 5;   // E examined last
+            x8 = 0;
+            y1 = 0;
+            g1 = 1;
+            std::srand(seed);
+            const std::string before = used_letters();
+            reveal();
+            const std::string after = used_letters();
+            ASSERT_EQ(after.size(), before.size() + 1);
+            char pick = 0;
+            for (char letter : after)
+                if (before.find(letter) == std::string::npos) pick = letter;
+            EXPECT_NE(std::string(c.picks).find(pick), std::string::npos) << pick;
+            EXPECT_GE(x8, c.draws_at_least);
+            EXPECT_LE(x8, c.draws_at_most);
+            if (c.letters <= 25) {
+                EXPECT_EQ(z1, 11);   // K
+                EXPECT_EQ(g1, 1);    // a hit: the seat keeps the turn
+            } else {
+                EXPECT_EQ(z1, 5);
+            }
+            EXPECT_EQ(y1, 0);
+        }
     }
 }
 
