@@ -61,11 +61,20 @@ void on_key(int scancode)
     input_arrived();
 }
 
+// Sleeps of a pause are cut into slices of at most this, so that a signal to
+// end the game ends a long pause soon even when it reaches another thread.
+constexpr auto kSleepSlice = std::chrono::milliseconds(50);
+
+// Until end, or until a signal ends the game.
 void sleep_until(Clock::time_point end)
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
-    timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    while (end_signal() == 0) {
+        const auto now = Clock::now();
+        if (now >= end) return;
+        const auto until = std::min(end, now + kSleepSlice);
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+        timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
 }
 
@@ -100,7 +109,10 @@ public:
     bool init_library() override
     {
         calm_background_thread();
-        if (allegro_init() != 0) return false;
+        hold_end_signals();
+        const bool started = allegro_init() == 0;
+        catch_end_signals();
+        if (!started) return false;
         watch_window_system();
         install_timer();
         install_keyboard();
@@ -181,7 +193,7 @@ public:
         latch.rest_begins();
         std::unique_lock<std::mutex> hold(wake_lock);
         wake_signal.wait_until(hold, Clock::now() + std::chrono::milliseconds(kYieldMs),
-                               [this] { return input_count != input_seen_; });
+                               [this] { return input_count != input_seen_ || end_signal() != 0; });
         input_seen_ = input_count;
     }
 
@@ -248,6 +260,8 @@ public:
     }
     bool key_down(int scancode) override
     {
+        // A signal to end the game is Escape held from then on.
+        if (scancode == KEY_ESC && end_signal() != 0) return true;
         if (InputLatch::kept(scancode)) return latch.key_held(scancode);
         return key[scancode] != 0;
     }

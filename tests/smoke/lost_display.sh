@@ -15,33 +15,7 @@ RUNS_TOP=$SMOKE_OUT
 EXPECTED_STATUS=3
 EXPECTED_LINE="quorv: the connection to the display was lost; the game has ended"
 
-PY=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c "import PIL" 2>/dev/null; then PY=$candidate; break; fi
-done
-[ -n "$PY" ] || fail "no Python 3 with PIL to read the state file"
-
-# "ok N" when FILE is a 42x32 8-bit state file with one marker (the palette
-# index at (1, 1) of the shipped file), N its column; "bad: why" otherwise.
-state_check() {
-    "$PY" - "$1" "$2" <<'EOF'
-import sys
-from PIL import Image
-try:
-    im = Image.open(sys.argv[1])
-    im.load()
-except Exception as e:
-    print("bad: unreadable (%s)" % e); sys.exit()
-if im.mode != "P" or im.size != (42, 32):
-    print("bad: %s %dx%d" % (im.mode, im.size[0], im.size[1])); sys.exit()
-marker = int(sys.argv[2])
-columns = [x for x in range(1, 42) if im.getpixel((x, 1)) == marker]
-print("ok %d" % columns[0] if len(columns) == 1 else "bad: %d markers" % len(columns))
-EOF
-}
-
-MARKER=$("$PY" -c "import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((1, 1)))" \
-         "$(dirname "$QUORV_BIN")/quorvelin.bmp")
+MARKER=$(shipped_marker)
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
