@@ -163,17 +163,22 @@ public:
     bool ok() const { return fd_ >= 0; }
     long long size() const { return size_; }
     const char *name() const { return name_.c_str(); }
-    // The whole file; false when it cannot be read in full.
-    bool read_all(std::vector<unsigned char> &out) const
+    // The first n bytes; false when the file is shorter.
+    bool read_start(unsigned char *out, size_t n) const
     {
-        out.resize(static_cast<size_t>(size_));
         size_t done = 0;
-        while (done < out.size()) {
-            ssize_t got = pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        while (done < n) {
+            ssize_t got = pread(fd_, out + done, n - done, static_cast<off_t>(done));
             if (got <= 0) return false;
             done += static_cast<size_t>(got);
         }
         return true;
+    }
+    // The whole file; false when it cannot be read in full.
+    bool read_all(std::vector<unsigned char> &out) const
+    {
+        out.resize(static_cast<size_t>(size_));
+        return read_start(out.data(), out.size());
     }
 
 private:
@@ -182,9 +187,50 @@ private:
     std::string name_;
 };
 
-// The object-by-object walk of an opened file.
-bool walk_is_sound(const char *name)
+// What the library's packfile code computes from a password to mark a file's
+// kind in its first four bytes: new_format for the files made today, the
+// other for files of old library versions.
+uint32_t packfile_id(uint32_t magic, const char *password, bool new_format)
 {
+    uint32_t mask = 0;
+    if (password[0]) {
+        for (int i = 0; password[i]; i++) mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[i])) << ((i & 3) * 8);
+        for (int i = 0, pos = 0; i < 4; i++) {
+            mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[pos++])) << (24 - i * 8);
+            if (!password[pos]) pos = 0;
+        }
+        if (new_format) mask ^= 42;
+    }
+    return magic ^ mask;
+}
+
+// The file's first four bytes say it is a packfile of today's format made
+// with the game's password.  Anything else is refused before the library
+// opens it: a file in the old format (which the game's builder never makes)
+// sends the library down a path that loses memory on every open.
+bool header_is_current(const OpenedFile &file)
+{
+    unsigned char raw[4];
+    if (!file.read_start(raw, sizeof raw)) return false;
+    const char *password = asset_password();
+    uint32_t header = 0;
+    for (int i = 0, pos = 0; i < 4; i++) {
+        unsigned char key = 0;
+        if (password[0]) {
+            key = static_cast<unsigned char>(password[pos++]);
+            if (!password[pos]) pos = 0;
+        }
+        header = (header << 8) | static_cast<unsigned char>(raw[i] ^ key);
+    }
+    return header == packfile_id(F_PACK_MAGIC, password, true) ||
+           header == packfile_id(F_NOPACK_MAGIC, password, true);
+}
+
+// The object-by-object walk of an opened file.
+bool walk_is_sound(const OpenedFile &file)
+{
+    if (!header_is_current(file)) return false;
+    const char *name = file.name();
     // The library's own loader trusts the file; a file cut short or damaged
     // can crash it.  This walk reads every object header and checks every
     // size against what the file really holds before the loader sees it.
@@ -232,14 +278,14 @@ bool is_built_file(const OpenedFile &file)
 bool asset_file_sound(const std::string &path)
 {
     OpenedFile file(path);
-    return file.ok() && walk_is_sound(file.name());
+    return file.ok() && walk_is_sound(file);
 }
 
 DATAFILE *load_assets(const std::string &path)
 {
     OpenedFile file(path);
     if (!file.ok()) return nullptr;
-    if (!is_built_file(file) && !walk_is_sound(file.name())) return nullptr;
+    if (!is_built_file(file) && !walk_is_sound(file)) return nullptr;
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(file.name());
     if (dat && !assets_look_right(dat)) {
