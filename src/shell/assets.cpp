@@ -1,6 +1,7 @@
 // The asset data file: where it is, loading it, and checking what it holds.
 #include "assets.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,6 +274,49 @@ bool is_built_file(const OpenedFile &file)
     return file.read_all(data) && asset_digest(data.data(), data.size()) == built_assets.digest;
 }
 
+// A sample object read as the library reads it, but its data in one read
+// instead of one call per 16-bit value (three quarters of the load's time
+// went there).  The library's own clean-up frees it: malloc'd like its own.
+void *load_sample_at_once(PACKFILE *f, long size)
+{
+    const short bits = static_cast<short>(pack_mgetw(f));
+    SAMPLE *s = static_cast<SAMPLE *>(std::calloc(1, sizeof(SAMPLE)));
+    if (!s) return nullptr;
+    s->stereo = bits < 0;
+    s->bits = bits < 0 ? -bits : bits;
+    s->freq = pack_mgetw(f);
+    s->len = static_cast<unsigned long>(pack_mgetl(f));
+    s->priority = 128;
+    s->loop_start = 0;
+    s->loop_end = s->len;
+    s->param = 0;
+    const size_t values = static_cast<size_t>(s->len) * (s->stereo ? 2 : 1);
+    const size_t bytes = values * (s->bits == 8 ? 1 : 2);
+    // The object holds its header and exactly these values, or it is refused
+    // before anything is allocated for it.
+    if ((s->bits != 8 && s->bits != 16) || size < 8 || static_cast<size_t>(size) - 8 != bytes) {
+        std::free(s);
+        return nullptr;
+    }
+    s->data = std::malloc(bytes ? bytes : 1);
+    bool ok = s->data && pack_fread(s->data, static_cast<long>(bytes), f) == static_cast<long>(bytes) &&
+              !pack_ferror(f);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    if (ok && s->bits != 8) {
+        // 16-bit values are stored low byte first.
+        auto *raw = static_cast<unsigned char *>(s->data);
+        auto *out = static_cast<unsigned short *>(s->data);
+        for (size_t i = 0; i < values; i++) out[i] = static_cast<unsigned short>(raw[2 * i] | (raw[2 * i + 1] << 8));
+    }
+#endif
+    if (!ok) {
+        std::free(s->data);
+        std::free(s);
+        return nullptr;
+    }
+    return s;
+}
+
 }  // namespace
 
 bool asset_file_sound(const std::string &path)
@@ -286,6 +330,7 @@ DATAFILE *load_assets(const std::string &path)
     OpenedFile file(path);
     if (!file.ok()) return nullptr;
     if (!is_built_file(file) && !walk_is_sound(file)) return nullptr;
+    register_datafile_object(DAT_SAMPLE, load_sample_at_once, nullptr);   // the library's clean-up stays
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(file.name());
     if (dat && !assets_look_right(dat)) {
