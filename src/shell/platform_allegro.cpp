@@ -104,6 +104,20 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int &
     return true;
 }
 
+// The keyboard driver opens the window system's input method, which reads
+// the locale's whole compose table (some 20 ms at start).  The game reads no
+// text, only Escape and F1 held: the input method gets an empty table, and
+// the setting is put back at once for the programs the game may start.
+void install_keyboard_quickly()
+{
+    const char *was = getenv("XCOMPOSEFILE");
+    const std::string kept = was ? was : "";
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    install_keyboard();
+    if (was) setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+}
+
 class AllegroBackend : public Backend {
 public:
     bool init_library() override
@@ -115,7 +129,7 @@ public:
         if (!started) return false;
         watch_window_system();
         install_timer();
-        install_keyboard();
+        install_keyboard_quickly();
         keyboard_lowlevel_callback = on_key;
         return true;
     }
