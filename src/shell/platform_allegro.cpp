@@ -128,7 +128,6 @@ public:
         catch_end_signals();
         if (!started) return false;
         watch_window_system();
-        install_timer();
         install_keyboard_quickly();
         keyboard_lowlevel_callback = on_key;
         return true;
@@ -140,6 +139,13 @@ public:
         set_color_conversion(COLORCONV_NONE);
         if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) return false;
         set_window_title("quorv");
+        // The timer after the first mode: with it installed, the library's
+        // own setting of the default palette in set_gfx_mode waits for a
+        // simulated retrace (up to 14 ms, twice) before the window shows.
+        // Nothing before this point needs it: the window system's keyboard
+        // driver repeats no keys itself, and no pointer, sound or fade is
+        // set up yet.
+        install_timer();
         return true;
     }
 
