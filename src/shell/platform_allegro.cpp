@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +119,22 @@ void install_keyboard_quickly()
     else unsetenv("XCOMPOSEFILE");
 }
 
+// A graphics mode.  The picture the library shares with the X server lives in
+// a shared memory segment that the library removes only when it shuts down:
+// a game that ends any other way (the display lost, a fault, SIGKILL) would
+// leave its 1.2 MB in the system until reboot, and once the system's limit is
+// reached no program gets shared memory for its pictures.  Marked for removal
+// as soon as both sides have attached it (the library waits for the server's
+// attach before set_gfx_mode returns), it goes with the last of them.
+bool set_mode(int card)
+{
+    if (set_gfx_mode(card, 640, 480, 0, 0) != 0) return false;
+    XLOCK();
+    if (_xwin.display && _xwin.use_shm && _xwin.shminfo.shmid >= 0) shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
+    XUNLOCK();
+    return true;
+}
+
 class AllegroBackend : public Backend {
 public:
     bool init_library() override
@@ -137,7 +154,7 @@ public:
     {
         set_color_depth(8);
         set_color_conversion(COLORCONV_NONE);
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) return false;
+        if (!set_mode(GFX_AUTODETECT_WINDOWED)) return false;
         set_window_title("quorv");
         // The timer after the first mode: with it installed, the library's
         // own setting of the default palette in set_gfx_mode waits for a
@@ -151,9 +168,9 @@ public:
 
     bool open_fullscreen() override
     {
-        if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) == 0) return true;
+        if (set_mode(GFX_AUTODETECT)) return true;
         // The window may be gone after a failed switch: bring it back.
-        set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0);
+        set_mode(GFX_AUTODETECT_WINDOWED);
         return false;
     }
 

@@ -80,6 +80,17 @@ wait_game_exit() {
     done
 }
 
+# Wait up to a second for the shared memory segments that process $1 made
+# (its picture, shared with the X server) to be gone; true when they are.
+shm_gone() {
+    local i
+    for i in $(seq 1 50); do
+        [ -z "$(ipcs -m -p | awk -v p="$1" '$3 == p')" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
 # Window-relative positions: without a window manager the window is at (0, 0).
 move_to() { xdotool mousemove "$1" "$2"; }
 click_at() {
