@@ -1,6 +1,7 @@
 // The asset data file: where it is, loading it, and checking what it holds.
 #include "assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -175,11 +176,23 @@ public:
         }
         return true;
     }
-    // The whole file; false when it cannot be read in full.
-    bool read_all(std::vector<unsigned char> &out) const
+    // The digest of the whole file, read piece by piece through one small
+    // buffer (no copy of the whole file is made); false when it cannot be
+    // read in full.
+    bool digest(uint64_t &out) const
     {
-        out.resize(static_cast<size_t>(size_));
-        return read_start(out.data(), out.size());
+        std::vector<unsigned char> piece(256 * 1024);
+        AssetDigest sum;
+        long long done = 0;
+        while (done < size_) {
+            const size_t want = static_cast<size_t>(std::min<long long>(size_ - done, static_cast<long long>(piece.size())));
+            ssize_t got = pread(fd_, piece.data(), want, static_cast<off_t>(done));
+            if (got <= 0) return false;
+            sum.add(piece.data(), static_cast<size_t>(got));
+            done += got;
+        }
+        out = sum.result();
+        return true;
     }
 
 private:
@@ -270,8 +283,8 @@ bool walk_is_sound(const OpenedFile &file)
 bool is_built_file(const OpenedFile &file)
 {
     if (built_assets.size <= 0 || file.size() != built_assets.size) return false;
-    std::vector<unsigned char> data;
-    return file.read_all(data) && asset_digest(data.data(), data.size()) == built_assets.digest;
+    uint64_t digest = 0;
+    return file.digest(digest) && digest == built_assets.digest;
 }
 
 // A sample object read as the library reads it, but its data in one read
