@@ -3,8 +3,8 @@
 # already running (Xvfb, started once): RUNS starts of the game, each ended
 # as soon as its first picture shows.  Prints the milliseconds from start to
 # the first frame less the game's own 1000 ms pause (minimum / median /
-# maximum), and with --steps a breakdown of one more start by the system
-# calls that take the time (strace -f -tt -T).
+# maximum), and with --steps the time to each step of one more start, traced
+# (strace -f -tt).
 #
 # Usage: bench/firstframe.sh [--steps] [BUILD-DIR] [RUNS]
 set -euo pipefail
