@@ -16,12 +16,13 @@ cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
 cc -O2 -o "$work/bare" "$here/bare.c" $(pkg-config --libs allegro)
 cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/"
 
-for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 800x600x24 -br -nolisten tcp >/dev/null 2>&1 &
+# A display number of the X server's own choosing, told through a file.
+exec 9>"$work/display"
+Xvfb -displayfd 9 -screen 0 800x600x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$n"
+exec 9>&-
+for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -1 "$work/display")"
 for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 start=$(date +%s%3N)

@@ -23,7 +23,7 @@ def font(size, face="bold"):
         path = os.path.join(d, name)
         if os.path.exists(path):
             return ImageFont.truetype(path, size)
-    raise SystemExit(f"asset builder: font {name} not found (install fonts-dejavu-core)")
+    raise SystemExit(f"asset builder: font {name} not found (install fonts-dejavu-core and fonts-dejavu-extra)")
 
 
 def canvas(w, h, fill=(0, 0, 0, 0)):
