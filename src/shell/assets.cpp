@@ -280,9 +280,12 @@ void *load_sample_at_once(PACKFILE *f, long size)
     s->param = 0;
     const size_t values = static_cast<size_t>(s->len) * (s->stereo ? 2 : 1);
     const size_t bytes = values * (s->bits == 8 ? 1 : 2);
-    // The object holds its header and exactly these values, or it is refused
-    // before anything is allocated for it.
-    if ((s->bits != 8 && s->bits != 16) || size < 8 || static_cast<size_t>(size) - 8 != bytes) {
+    // The object holds its header and at least these values (anything after
+    // them is passed over, as the library's own loader does), or it is
+    // refused before anything is allocated for it.  Short of memory, a file
+    // that passed the walk above is never refused here: the library's way
+    // out of a datafile with an object that failed to load frees memory twice.
+    if ((s->bits != 8 && s->bits != 16) || size < 8 || static_cast<size_t>(size) - 8 < bytes) {
         std::free(s);
         return nullptr;
     }
