@@ -129,6 +129,16 @@ inline void sound_stop(int asset) { backend().sound_stop(asset); }
 constexpr int kDisplayLostStatus = 3;
 void watch_window_system();
 
+// The end of the player's session or a stop asked from the terminal (SIGHUP,
+// SIGINT, SIGQUIT, SIGTERM) is seen as Escape held: the game unwinds and shuts
+// the library down in order, then ends by that signal (platform_signals.cpp).
+// hold_end_signals() goes just before the library starts, catch_end_signals()
+// just after, in place of the library's own handlers.
+void hold_end_signals();
+void catch_end_signals();
+int end_signal();            // the signal that is ending the game, or 0
+void end_if_signalled();     // once the game has unwound: end by that signal
+
 // Before the library starts: its background thread runs its handlers when
 // the window system has something to say and otherwise every 10 ms (with a
 // sound driver to feed) or 50 ms, instead of looking every millisecond

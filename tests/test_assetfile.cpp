@@ -3,6 +3,7 @@
 // digest while any other file gets the whole check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -43,6 +44,28 @@ struct KnownBuiltFile {
 };
 
 }  // namespace
+
+// The program takes the digest piece by piece as it reads the file; the
+// builder takes it of the whole file at once.
+TEST(AssetFile, TheDigestTakenPieceByPieceIsTheDigestOfTheWhole)
+{
+    std::vector<unsigned char> bytes(1000);
+    uint32_t x = 12345;
+    for (unsigned char &b : bytes) b = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 24);
+    for (size_t size : {0, 1, 31, 32, 33, 95, 1000}) {
+        const uint64_t whole = asset_digest(bytes.data(), size);
+        for (size_t piece : {1, 3, 31, 32, 33, 64, 500}) {
+            AssetDigest sum;
+            for (size_t at = 0; at < size; at += piece) sum.add(bytes.data() + at, std::min(piece, size - at));
+            EXPECT_EQ(sum.result(), whole) << size << " bytes in pieces of " << piece;
+        }
+        if (size > 0) {
+            bytes[size - 1] ^= 1;
+            EXPECT_NE(asset_digest(bytes.data(), size), whole) << "last of " << size << " bytes changed";
+            bytes[size - 1] ^= 1;
+        }
+    }
+}
 
 TEST(AssetFile, WhatIsNotARegularFileIsRefusedAtOnce)
 {

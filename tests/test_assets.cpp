@@ -3,7 +3,11 @@
 // every hit map read where its screen draws it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "assets.h"
@@ -220,6 +224,50 @@ TEST_F(AssetsTest, SamplesAreSoundAndNotSilent)
     }
     // The announcer: twelve clips, each longer than half a second.
     for (int n = 76; n <= 87; n++) EXPECT_GT(static_cast<double>(snd(n)->len) / snd(n)->freq, 0.5) << n;
+}
+
+// The samples as loaded hold their source sounds value for value: the
+// builder's 16-bit WAV files (signed), which the library keeps unsigned.
+TEST_F(AssetsTest, SamplesHoldTheirSourceSoundsValueForValue)
+{
+    for (int n = 0; n < ASSET_COUNT; n++) {
+        if (asset_kind(n) != 'S') continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "/asset-src/o%03d.wav", n);
+        std::ifstream in(std::string(QUORV_BUILD_DIR) + name, std::ios::binary);
+        const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto u16 = [&wav](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(wav[at]) | static_cast<unsigned char>(wav[at + 1]) << 8); };
+        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+        size_t at = 12, data = 0, data_size = 0;
+        unsigned channels = 0, rate = 0, bits = 0;
+        while (at + 8 <= wav.size()) {
+            const std::string id = wav.substr(at, 4);
+            const size_t size = u32(at + 4);
+            if (id == "fmt ") {
+                channels = u16(at + 10);
+                rate = u32(at + 12);
+                bits = u16(at + 22);
+            } else if (id == "data") {
+                data = at + 8;
+                data_size = std::min(size, wav.size() - data);
+            }
+            at += 8 + size + (size & 1);
+        }
+        ASSERT_TRUE(data && channels == 1 && bits == 16) << name << ": not the 16-bit mono WAV the builder writes";
+        SAMPLE *s = snd(n);
+        ASSERT_EQ(s->bits, 16) << n;
+        EXPECT_EQ(s->stereo, 0) << n;
+        EXPECT_EQ(static_cast<unsigned>(s->freq), rate) << n;
+        ASSERT_EQ(s->len, data_size / 2) << n;
+        EXPECT_EQ(s->loop_start, 0u) << n;
+        EXPECT_EQ(s->loop_end, s->len) << n;
+        EXPECT_EQ(s->priority, 128) << n;
+        const auto *values = static_cast<const unsigned short *>(s->data);
+        size_t wrong = 0;
+        for (size_t i = 0; i < s->len; i++)
+            if (values[i] != (u16(data + 2 * i) ^ 0x8000)) wrong++;
+        EXPECT_EQ(wrong, 0u) << "sample " << n << ": values that differ from its source";
+    }
 }
 
 TEST_F(AssetsTest, TheShippedStateFileStartsTheRotationAtSlotOne)

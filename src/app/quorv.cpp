@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "platform.h"
 #include "quorv.h"
 
 extern "C" {
@@ -15,6 +16,10 @@ int main(int argc, char **argv)
 {
     allegro_icon = quorv_icon_xpm;
     game::built_assets = {quorv_asset_size, quorv_asset_digest};
-    return game::game_main(argc, argv);
+    int status = game::game_main(argc, argv);
+    // Ended by a signal: the game has unwound and shut the library down; the
+    // process now ends by that signal.
+    game::end_if_signalled();
+    return status;
 }
 END_OF_MAIN()

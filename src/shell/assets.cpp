@@ -1,6 +1,8 @@
 // The asset data file: where it is, loading it, and checking what it holds.
 #include "assets.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,16 +140,33 @@ public:
     bool ok() const { return fd_ >= 0; }
     long long size() const { return size_; }
     const char *name() const { return name_.c_str(); }
-    // The whole file; false when it cannot be read in full.
-    bool read_all(std::vector<unsigned char> &out) const
+    // The first n bytes; false when the file is shorter.
+    bool read_start(unsigned char *out, size_t n) const
     {
-        out.resize(static_cast<size_t>(size_));
         size_t done = 0;
-        while (done < out.size()) {
-            ssize_t got = pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        while (done < n) {
+            ssize_t got = pread(fd_, out + done, n - done, static_cast<off_t>(done));
             if (got <= 0) return false;
             done += static_cast<size_t>(got);
         }
+        return true;
+    }
+    // The digest of the whole file, read piece by piece through one small
+    // buffer (no copy of the whole file is made); false when it cannot be
+    // read in full.
+    bool digest(uint64_t &out) const
+    {
+        std::vector<unsigned char> piece(256 * 1024);
+        AssetDigest sum;
+        long long done = 0;
+        while (done < size_) {
+            const size_t want = static_cast<size_t>(std::min<long long>(size_ - done, static_cast<long long>(piece.size())));
+            ssize_t got = pread(fd_, piece.data(), want, static_cast<off_t>(done));
+            if (got <= 0) return false;
+            sum.add(piece.data(), static_cast<size_t>(got));
+            done += got;
+        }
+        out = sum.result();
         return true;
     }
 
@@ -157,9 +176,50 @@ private:
     std::string name_;
 };
 
-// The object-by-object walk of an opened file.
-bool walk_is_sound(const char *name)
+// What the library's packfile code computes from a password to mark a file's
+// kind in its first four bytes: new_format for the files made today, the
+// other for files of old library versions.
+uint32_t packfile_id(uint32_t magic, const char *password, bool new_format)
 {
+    uint32_t mask = 0;
+    if (password[0]) {
+        for (int i = 0; password[i]; i++) mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[i])) << ((i & 3) * 8);
+        for (int i = 0, pos = 0; i < 4; i++) {
+            mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[pos++])) << (24 - i * 8);
+            if (!password[pos]) pos = 0;
+        }
+        if (new_format) mask ^= 42;
+    }
+    return magic ^ mask;
+}
+
+// The file's first four bytes say it is a packfile of today's format made
+// with the game's password.  Anything else is refused before the library
+// opens it: a file in the old format (which the game's builder never makes)
+// sends the library down a path that loses memory on every open.
+bool header_is_current(const OpenedFile &file)
+{
+    unsigned char raw[4];
+    if (!file.read_start(raw, sizeof raw)) return false;
+    const char *password = asset_password();
+    uint32_t header = 0;
+    for (int i = 0, pos = 0; i < 4; i++) {
+        unsigned char key = 0;
+        if (password[0]) {
+            key = static_cast<unsigned char>(password[pos++]);
+            if (!password[pos]) pos = 0;
+        }
+        header = (header << 8) | static_cast<unsigned char>(raw[i] ^ key);
+    }
+    return header == packfile_id(F_PACK_MAGIC, password, true) ||
+           header == packfile_id(F_NOPACK_MAGIC, password, true);
+}
+
+// The object-by-object walk of an opened file.
+bool walk_is_sound(const OpenedFile &file)
+{
+    if (!header_is_current(file)) return false;
+    const char *name = file.name();
     // The library's own loader trusts the file; a file cut short or damaged
     // can crash it.  This walk reads every object header and checks every
     // size against what the file really holds before the loader sees it.
@@ -198,8 +258,54 @@ bool walk_is_sound(const char *name)
 bool is_built_file(const OpenedFile &file)
 {
     if (built_assets.size <= 0 || file.size() != built_assets.size) return false;
-    std::vector<unsigned char> data;
-    return file.read_all(data) && asset_digest(data.data(), data.size()) == built_assets.digest;
+    uint64_t digest = 0;
+    return file.digest(digest) && digest == built_assets.digest;
+}
+
+// A sample object read as the library reads it, but its data in one read
+// instead of one call per 16-bit value (three quarters of the load's time
+// went there).  The library's own clean-up frees it: malloc'd like its own.
+void *load_sample_at_once(PACKFILE *f, long size)
+{
+    const short bits = static_cast<short>(pack_mgetw(f));
+    SAMPLE *s = static_cast<SAMPLE *>(std::calloc(1, sizeof(SAMPLE)));
+    if (!s) return nullptr;
+    s->stereo = bits < 0;
+    s->bits = bits < 0 ? -bits : bits;
+    s->freq = pack_mgetw(f);
+    s->len = static_cast<unsigned long>(pack_mgetl(f));
+    s->priority = 128;
+    s->loop_start = 0;
+    s->loop_end = s->len;
+    s->param = 0;
+    const size_t values = static_cast<size_t>(s->len) * (s->stereo ? 2 : 1);
+    const size_t bytes = values * (s->bits == 8 ? 1 : 2);
+    // The object holds its header and at least these values (anything after
+    // them is passed over, as the library's own loader does), or it is
+    // refused before anything is allocated for it.  Short of memory, a file
+    // that passed the walk above is never refused here: the library's way
+    // out of a datafile with an object that failed to load frees memory twice.
+    if ((s->bits != 8 && s->bits != 16) || size < 8 || static_cast<size_t>(size) - 8 < bytes) {
+        std::free(s);
+        return nullptr;
+    }
+    s->data = std::malloc(bytes ? bytes : 1);
+    bool ok = s->data && pack_fread(s->data, static_cast<long>(bytes), f) == static_cast<long>(bytes) &&
+              !pack_ferror(f);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    if (ok && s->bits != 8) {
+        // 16-bit values are stored low byte first.
+        auto *raw = static_cast<unsigned char *>(s->data);
+        auto *out = static_cast<unsigned short *>(s->data);
+        for (size_t i = 0; i < values; i++) out[i] = static_cast<unsigned short>(raw[2 * i] | (raw[2 * i + 1] << 8));
+    }
+#endif
+    if (!ok) {
+        std::free(s->data);
+        std::free(s);
+        return nullptr;
+    }
+    return s;
 }
 
 }  // namespace
@@ -207,14 +313,15 @@ bool is_built_file(const OpenedFile &file)
 bool asset_file_sound(const std::string &path)
 {
     OpenedFile file(path);
-    return file.ok() && walk_is_sound(file.name());
+    return file.ok() && walk_is_sound(file);
 }
 
 DATAFILE *load_assets(const std::string &path)
 {
     OpenedFile file(path);
     if (!file.ok()) return nullptr;
-    if (!is_built_file(file) && !walk_is_sound(file.name())) return nullptr;
+    if (!is_built_file(file) && !walk_is_sound(file)) return nullptr;
+    register_datafile_object(DAT_SAMPLE, load_sample_at_once, nullptr);   // the library's clean-up stays
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(file.name());
     if (dat && !assets_look_right(dat)) {

@@ -7,27 +7,59 @@
 
 namespace game {
 
-uint64_t asset_digest(const unsigned char *data, size_t size)
+namespace {
+
+constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+
+// One 32-byte block into the four lanes (8-byte words, little-endian).
+void mix_block(uint64_t lane[4], const unsigned char *block)
 {
-    // Four lanes of multiply-xorshift over 8-byte words (little-endian), then
-    // the tail and the length: fast, and any change of any byte changes it.
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-    uint64_t lane[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
-    size_t n = 0;
-    for (; n + 32 <= size; n += 32)
-        for (int l = 0; l < 4; l++) {
-            uint64_t w;
-            std::memcpy(&w, data + n + 8 * l, 8);
-            lane[l] = (lane[l] ^ w) * kMul;
-            lane[l] ^= lane[l] >> 29;
-        }
-    uint64_t h = size * kMul;
-    for (int l = 0; l < 4; l++) h = ((h ^ lane[l]) * kMul) ^ (h >> 31);
-    for (; n < size; n++) h = ((h ^ data[n]) * kMul) ^ (h >> 31);
+    for (int l = 0; l < 4; l++) {
+        uint64_t w;
+        std::memcpy(&w, block + 8 * l, 8);
+        lane[l] = (lane[l] ^ w) * kMul;
+        lane[l] ^= lane[l] >> 29;
+    }
+}
+
+}  // namespace
+
+// Four lanes of multiply-xorshift over the whole 32-byte blocks, then the
+// lanes, the tail and the length: fast, and any change of any byte changes it.
+void AssetDigest::add(const unsigned char *data, size_t size)
+{
+    total_ += size;
+    if (held_size_ > 0) {
+        const size_t take = size < 32 - held_size_ ? size : 32 - held_size_;
+        if (take > 0) std::memcpy(held_ + held_size_, data, take);
+        held_size_ += take;
+        data += take;
+        size -= take;
+        if (held_size_ < 32) return;
+        mix_block(lane_, held_);
+        held_size_ = 0;
+    }
+    for (; size >= 32; data += 32, size -= 32) mix_block(lane_, data);
+    if (size > 0) std::memcpy(held_, data, size);
+    held_size_ = size;
+}
+
+uint64_t AssetDigest::result() const
+{
+    uint64_t h = total_ * kMul;
+    for (int l = 0; l < 4; l++) h = ((h ^ lane_[l]) * kMul) ^ (h >> 31);
+    for (size_t n = 0; n < held_size_; n++) h = ((h ^ held_[n]) * kMul) ^ (h >> 31);
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
     h ^= h >> 33;
     return h;
+}
+
+uint64_t asset_digest(const unsigned char *data, size_t size)
+{
+    AssetDigest digest;
+    digest.add(data, size);
+    return digest.result();
 }
 
 }  // namespace game

@@ -50,7 +50,9 @@ void escape_exit()
 int start_up(int argc, char **argv)
 {
     const char *argv0 = argc > 0 ? argv[0] : nullptr;
-    if (!backend().init_library()) return fail("cannot start the graphics library (is there a display to open the game window on?)", "");
+    if (!backend().init_library())
+        return fail("cannot start the graphics library (is there a display to open the game window on?)",
+                    allegro_error[0] ? std::string(": ") + allegro_error : std::string());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!backend().open_window())
         return fail("cannot open the 640x480 256-colour game window (is there a display?)", "");

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,11 +62,20 @@ void on_key(int scancode)
     input_arrived();
 }
 
+// Sleeps of a pause are cut into slices of at most this, so that a signal to
+// end the game ends a long pause soon even when it reaches another thread.
+constexpr auto kSleepSlice = std::chrono::milliseconds(50);
+
+// Until end, or until a signal ends the game.
 void sleep_until(Clock::time_point end)
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
-    timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    while (end_signal() == 0) {
+        const auto now = Clock::now();
+        if (now >= end) return;
+        const auto until = std::min(end, now + kSleepSlice);
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+        timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
 }
 
@@ -95,15 +105,47 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int &
     return true;
 }
 
+// The keyboard driver opens the window system's input method, which reads
+// the locale's whole compose table (some 20 ms at start).  The game reads no
+// text, only Escape and F1 held: the input method gets an empty table, and
+// the setting is put back at once for the programs the game may start.
+void install_keyboard_quickly()
+{
+    const char *was = getenv("XCOMPOSEFILE");
+    const std::string kept = was ? was : "";
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    install_keyboard();
+    if (was) setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+}
+
+// A graphics mode.  The picture the library shares with the X server lives in
+// a shared memory segment that the library removes only when it shuts down:
+// a game that ends any other way (the display lost, a fault, SIGKILL) would
+// leave its 1.2 MB in the system until reboot, and once the system's limit is
+// reached no program gets shared memory for its pictures.  Marked for removal
+// as soon as both sides have attached it (the library waits for the server's
+// attach before set_gfx_mode returns), it goes with the last of them.
+bool set_mode(int card)
+{
+    if (set_gfx_mode(card, 640, 480, 0, 0) != 0) return false;
+    XLOCK();
+    if (_xwin.display && _xwin.use_shm && _xwin.shminfo.shmid >= 0) shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
+    XUNLOCK();
+    return true;
+}
+
 class AllegroBackend : public Backend {
 public:
     bool init_library() override
     {
         calm_background_thread();
-        if (allegro_init() != 0) return false;
+        hold_end_signals();
+        const bool started = allegro_init() == 0;
+        catch_end_signals();
+        if (!started) return false;
         watch_window_system();
-        install_timer();
-        install_keyboard();
+        install_keyboard_quickly();
         keyboard_lowlevel_callback = on_key;
         return true;
     }
@@ -112,16 +154,23 @@ public:
     {
         set_color_depth(8);
         set_color_conversion(COLORCONV_NONE);
-        if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0) != 0) return false;
+        if (!set_mode(GFX_AUTODETECT_WINDOWED)) return false;
         set_window_title("quorv");
+        // The timer after the first mode: with it installed, the library's
+        // own setting of the default palette in set_gfx_mode waits for a
+        // simulated retrace (up to 14 ms, twice) before the window shows.
+        // Nothing before this point needs it: the window system's keyboard
+        // driver repeats no keys itself, and no pointer, sound or fade is
+        // set up yet.
+        install_timer();
         return true;
     }
 
     bool open_fullscreen() override
     {
-        if (set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) == 0) return true;
+        if (set_mode(GFX_AUTODETECT)) return true;
         // The window may be gone after a failed switch: bring it back.
-        set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640, 480, 0, 0);
+        set_mode(GFX_AUTODETECT_WINDOWED);
         return false;
     }
 
@@ -181,7 +230,7 @@ public:
         latch.rest_begins();
         std::unique_lock<std::mutex> hold(wake_lock);
         wake_signal.wait_until(hold, Clock::now() + std::chrono::milliseconds(kYieldMs),
-                               [this] { return input_count != input_seen_; });
+                               [this] { return input_count != input_seen_ || end_signal() != 0; });
         input_seen_ = input_count;
     }
 
@@ -248,6 +297,8 @@ public:
     }
     bool key_down(int scancode) override
     {
+        // A signal to end the game is Escape held from then on.
+        if (scancode == KEY_ESC && end_signal() != 0) return true;
         if (InputLatch::kept(scancode)) return latch.key_held(scancode);
         return key[scancode] != 0;
     }

@@ -38,7 +38,7 @@ rm -f "$build"/artifacts/*
 # The asset target in the background, in a directory of its own.
 mkdir -p "$build/asset-corpus" "$build/asset-artifacts" "$play/asset"
 rm -f "$build"/asset-artifacts/*
-QUORV_FUZZ_DIR="$play/asset" LSAN_OPTIONS="suppressions=$here/asset-lsan.supp" "$build/fuzz_asset" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+QUORV_FUZZ_DIR="$play/asset" "$build/fuzz_asset" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/asset-artifacts/" \
     "$build/asset-corpus" "$here/asset-corpus" >"$build/last-asset-run.log" 2>&1 &
 asset_fuzzer=$!

@@ -25,11 +25,12 @@ fail() { echo "SMOKE FAIL: $*" >&2; exit 1; }
 # A private X server on a display number that nobody holds: Xvfb picks a free
 # one itself and writes it to a descriptor once it takes connections, so two
 # test runs on one machine never meet on one display.  May be called again
-# after the server has gone.
+# after the server has gone.  The server does not reset when its last client
+# leaves, so that a game started just after another one ended finds it.
 start_x() {
     local number_file="$SMOKE_TMP/display" i
     : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 200); do
         if grep -qx '[0-9][0-9]*' "$number_file"; then
@@ -77,6 +78,17 @@ wait_game_exit() {
         fi
         sleep 0.1
     done
+}
+
+# Wait up to a second for the shared memory segments that process $1 made
+# (its picture, shared with the X server) to be gone; true when they are.
+shm_gone() {
+    local i
+    for i in $(seq 1 50); do
+        [ -z "$(ipcs -m -p | awk -v p="$1" '$3 == p')" ] && return 0
+        sleep 0.02
+    done
+    return 1
 }
 
 # Window-relative positions: without a window manager the window is at (0, 0).
@@ -145,3 +157,40 @@ click_next() {
     click_at "$x" "$y"
 }
 
+
+# ---------------------------------------------------------------------------
+# The state file.
+
+# A Python 3 with PIL, to read it.
+state_python() {
+    local candidate
+    for candidate in python3 /usr/bin/python3; do
+        if "$candidate" -c "import PIL" 2>/dev/null; then echo "$candidate"; return 0; fi
+    done
+    fail "no Python 3 with PIL to read the state file"
+}
+
+# The marker colour: the palette index at (1, 1) of the shipped file.
+shipped_marker() {
+    "$(state_python)" -c "import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((1, 1)))" \
+        "$(dirname "$QUORV_BIN")/quorvelin.bmp"
+}
+
+# "ok N" when FILE is a 42x32 8-bit state file with one marker (colour
+# MARKER), N its column; "bad: why" otherwise.
+state_check() {
+    "$(state_python)" - "$1" "$2" <<'PYEOF'
+import sys
+from PIL import Image
+try:
+    im = Image.open(sys.argv[1])
+    im.load()
+except Exception as e:
+    print("bad: unreadable (%s)" % e); sys.exit()
+if im.mode != "P" or im.size != (42, 32):
+    print("bad: %s %dx%d" % (im.mode, im.size[0], im.size[1])); sys.exit()
+marker = int(sys.argv[2])
+columns = [x for x in range(1, 42) if im.getpixel((x, 1)) == marker]
+print("ok %d" % columns[0] if len(columns) == 1 else "bad: %d markers" % len(columns))
+PYEOF
+}

@@ -4,7 +4,8 @@
 # splash, on the title, in play, and just before and just after the state
 # file is written at the first puzzle's start.  Every time the game must end
 # within a second, with the same one line and the same status, and leave a
-# valid state file: a 42x32 8-bit picture with exactly one marker.
+# valid state file (a 42x32 8-bit picture with exactly one marker) and no
+# shared memory behind.
 #
 # The ten runs go side by side, each with its own X server and game folder.
 source "$(dirname "$0")/lib.bash"
@@ -15,33 +16,7 @@ RUNS_TOP=$SMOKE_OUT
 EXPECTED_STATUS=3
 EXPECTED_LINE="quorv: the connection to the display was lost; the game has ended"
 
-PY=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c "import PIL" 2>/dev/null; then PY=$candidate; break; fi
-done
-[ -n "$PY" ] || fail "no Python 3 with PIL to read the state file"
-
-# "ok N" when FILE is a 42x32 8-bit state file with one marker (the palette
-# index at (1, 1) of the shipped file), N its column; "bad: why" otherwise.
-state_check() {
-    "$PY" - "$1" "$2" <<'EOF'
-import sys
-from PIL import Image
-try:
-    im = Image.open(sys.argv[1])
-    im.load()
-except Exception as e:
-    print("bad: unreadable (%s)" % e); sys.exit()
-if im.mode != "P" or im.size != (42, 32):
-    print("bad: %s %dx%d" % (im.mode, im.size[0], im.size[1])); sys.exit()
-marker = int(sys.argv[2])
-columns = [x for x in range(1, 42) if im.getpixel((x, 1)) == marker]
-print("ok %d" % columns[0] if len(columns) == 1 else "bad: %d markers" % len(columns))
-EOF
-}
-
-MARKER=$("$PY" -c "import sys; from PIL import Image; print(Image.open(sys.argv[1]).getpixel((1, 1)))" \
-         "$(dirname "$QUORV_BIN")/quorvelin.bmp")
+MARKER=$(shipped_marker)
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -108,6 +83,8 @@ one_run() {
     local took=$(($(now_ms) - start)) status=0
     kill -0 "$GAME_PID" 2>/dev/null && fail "$moment/$way: the game still runs 5 s after the display went"
     wait "$GAME_PID" || status=$?
+    local shm=gone
+    shm_gone "$GAME_PID" || shm="left behind: segment $(ipcs -m -p | awk -v p="$GAME_PID" '$3 == p { print $1 }')"
     GAME_PID=""
     [ "$way" = server ] && XVFB_PID=""
 
@@ -115,11 +92,12 @@ one_run() {
     state=$(state_check "$GAME_DIR/quorvelin.bmp" "$MARKER")
     log=$(cat "$SMOKE_OUT/game.log")
     echo "lost display at $moment ($way; state file written before: $written): status $status after $took ms," \
-         "state file $state"
+         "state file $state, shared memory $shm"
     [ "$status" = "$EXPECTED_STATUS" ] || fail "$moment/$way: exit status $status, expected $EXPECTED_STATUS: $log"
     [ "$took" -le 1000 ] || fail "$moment/$way: the game took $took ms to end"
     [ "$log" = "$EXPECTED_LINE" ] || fail "$moment/$way: the game said: $log"
     case "$state" in ok*) ;; *) fail "$moment/$way: state file $state" ;; esac
+    [ "$shm" = gone ] || fail "$moment/$way: the game's shared memory was $shm"
     # written the moment it was: the marker one slot on from the shipped one
     if [ "$moment" = after-write ] && [ "$state" != "ok 2" ]; then fail "$moment/$way: state file $state, expected ok 2"; fi
 }

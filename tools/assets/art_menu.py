@@ -11,6 +11,7 @@ finished picture.  The hit map is painted from the very boxes the buttons are
 drawn in.
 """
 
+import functools
 from collections import deque
 
 import numpy as np
@@ -57,9 +58,11 @@ def box_in_panel(box):
 # ---------------------------------------------------------------------------
 # Crisp letters placed round their seeds.
 
+@functools.lru_cache(maxsize=None)
 def glyph(ch, size, face="bold"):
     """The crisp (unsmoothed) mask of one letter: (mask, left, top, advance),
-    left and top relative to the pen on the baseline."""
+    left and top relative to the pen on the baseline.  Kept once drawn: the
+    search tries the same letters again and again (the mask is read-only)."""
     f = gfx.font(size, face)
     x0, y0, x1, y1 = f.getbbox(ch, anchor="ls")
     img = Image.new("L", (x1 - x0 + 2, y1 - y0 + 2), 0)
@@ -68,7 +71,8 @@ def glyph(ch, size, face="bold"):
     d.text((1 - x0, 1 - y0), ch, font=f, fill=255, anchor="ls")
     m = np.asarray(img) > 0
     ys, xs = np.nonzero(m)
-    m = m[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+    m = m[ys.min():ys.max() + 1, xs.min():xs.max() + 1].copy()
+    m.flags.writeable = False
     return m, x0 - 1 + xs.min(), y0 - 1 + ys.min(), f.getlength(ch)
 
 
@@ -83,13 +87,17 @@ def connected(m):
     ys, xs = np.nonzero(m)
     if len(ys) == 0:
         return False
-    reached = np.zeros_like(m)
+    reached = np.zeros(m.shape, dtype=bool)
     reached[ys[0], xs[0]] = True
     count = 1
     while True:
-        p = np.pad(reached, 1)
-        reached = m & (reached | p[:-2, 1:-1] | p[2:, 1:-1] | p[1:-1, :-2] | p[1:-1, 2:])
-        now = int(reached.sum())
+        grown = reached.copy()
+        grown[1:] |= reached[:-1]
+        grown[:-1] |= reached[1:]
+        grown[:, 1:] |= reached[:, :-1]
+        grown[:, :-1] |= reached[:, 1:]
+        reached = grown & m
+        now = int(np.count_nonzero(reached))
         if now == count:
             return now == len(ys)
         count = now

@@ -119,7 +119,11 @@ def _scramble(data, password):
     file, from the first, XOR the password's bytes in turn."""
     pw = np.frombuffer(password.encode(), dtype=np.uint8)
     raw = np.frombuffer(data, dtype=np.uint8)
-    return (raw ^ np.resize(pw, len(raw))).tobytes()
+    whole = len(raw) - len(raw) % len(pw)
+    out = np.empty_like(raw)
+    out[:whole] = (raw[:whole].reshape(-1, len(pw)) ^ pw).reshape(-1)
+    out[whole:] = raw[whole:] ^ pw[:len(raw) - whole]
+    return out.tobytes()
 
 
 def _records(plain):

@@ -2,6 +2,7 @@
 lights, stage backgrounds and text, drawn in true colour and then mapped into
 the game palette (palette.quantize)."""
 
+import functools
 import math
 import os
 
@@ -17,6 +18,7 @@ _FONTS = {
 }
 
 
+@functools.lru_cache(maxsize=None)
 def font(size, face="bold"):
     name = _FONTS.get(face, face)
     for d in _FONT_DIRS:

@@ -115,8 +115,8 @@ def quantize(img, masked=False):
     rgba = np.asarray(img.convert("RGBA"), dtype=np.int32)
     h, w, _ = rgba.shape
     packed = (rgba[:, :, 0] << 16) | (rgba[:, :, 1] << 8) | rgba[:, :, 2]
-    colours = np.unique(packed)
-    new = colours[_NEAREST[colours] == 255]
+    # only the colours not met before are looked up (and sorted)
+    new = np.unique(packed[_NEAREST[packed] == 255])
     for start in range(0, len(new), 4096):
         chunk = new[start:start + 4096]
         rgb = np.stack([(chunk >> 16) & 255, (chunk >> 8) & 255, chunk & 255], axis=1)
