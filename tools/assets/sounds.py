@@ -156,19 +156,19 @@ def click():
     """A studio button: a bright tick on a short wooden knock."""
     x = place([(0, bandpass(noise(0.03, 0.6, 0.004, seed=3), 2500, 7000)), (0, tone(2600, 0.03, "sine", 0.4, 0.008)),
                (0, partials(900, 0.05, [1, 0.3], decay=0.012) * 0.5)])
-    return level(x, -16.5, -2)
+    return level(x, -15.5, -1)
 
 
 def pop():
     """A letter leaving its key: a rising blip with a puff."""
     x = place([(0, sweep(320, 1500, 0.09, 0.6)), (0.02, bandpass(noise(0.05, 0.25, 0.012, seed=4), 1500, 6000))])
-    return level(x, -16.5, -2)
+    return level(x, -14, -1)
 
 
 def sparkle():
     """A tile turning: a run of four high bells."""
     parts = [(k * 0.045, tone(f, 0.3, "bell", 0.3, 0.09)) for k, f in enumerate([2093, 2637, 3136, 4186])]
-    return level(place(parts), -16.5, -2)
+    return level(place(parts), -15.5, -1)
 
 
 def hit():
@@ -176,7 +176,7 @@ def hit():
     parts = [(0, tone(note("E6"), 0.6, "bell", 0.5, 0.22)), (0.12, tone(note("C7"), 0.7, "bell", 0.5, 0.28)),
              (0, partials(note("C5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.25),
              (0, partials(note("G5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.2)]
-    return level(place(parts), -14.5, -0.5)
+    return level(place(parts), -13.5, -0.1)
 
 
 def miss():
@@ -187,14 +187,14 @@ def miss():
         w = 2 * ((f * x) % 1.0) - 1 + 0.6 * (2 * ((f * 1.012 * x) % 1.0) - 1)
         return lowpass(w, 900) * env(len(x), 0.01, 0.06)
     x = place([(0, buzz(130, 0.22)), (0.27, buzz(123, 0.3))])
-    return level(x, -17.5, -4)
+    return level(x, -15.5, -3)
 
 
 def stop():
     """The bar stops: a solid thunk and a bell."""
     x = place([(0, lowpass(noise(0.08, 0.8, 0.02, seed=5), 1800)), (0, sweep(160, 60, 0.1, 0.7)),
                (0.03, tone(note("A5"), 0.45, "bell", 0.5, 0.15))])
-    return level(x, -15.5, -1)
+    return level(x, -14, -0.5)
 
 
 def spin_loop():
@@ -209,7 +209,7 @@ def spin_loop():
     for k in range(24):
         i = int(k * n / 24)
         out[i:i + len(tick)] += tick[: n - i] * (1.0 if k % 4 == 0 else 0.75)
-    return level(out, -16.5, -2)
+    return level(out, -15, -0.5)
 
 
 def end_of_turn():
@@ -222,7 +222,7 @@ def end_of_turn():
         return lowpass(w, 1500) * env(len(x), 0.03, 0.12)
     parts = [(k * 0.32, horn(f, 0.3)) for k, f in enumerate([note("G3"), note("F#3"), note("F3")])]
     parts.append((0.96, horn(note("E3"), 0.9, 0.025)))
-    return level(place(parts), -15.5, -1)
+    return level(place(parts), -12.5, -0.5)
 
 
 def fanfare():
@@ -234,19 +234,19 @@ def fanfare():
     parts.append((0.45, partials(note("E5"), 0.75, brass, release=0.2) * 0.6))
     parts.append((0.45, partials(note("G5"), 0.75, brass, release=0.2) * 0.6))
     parts.append((0.45, bandpass(noise(0.7, 0.4, 0.25, seed=11), 4000, 9000)))
-    return level(place(parts), -13.5, -0.5)
+    return level(place(parts), -14, -2.5)
 
 
 def feature():
     """A special light: a whoosh up into two bells."""
     x = place([(0, sweep(200, 1600, 0.3, 0.4)), (0.25, tone(note("G6"), 0.45, "bell", 0.4, 0.15)),
                (0.33, tone(note("D7"), 0.45, "bell", 0.3, 0.15))])
-    return level(x, -15.5, -1)
+    return level(x, -13.5, -0.5)
 
 
 def hop():
     x = place([(0, sweep(180, 700, 0.12, 0.5)), (0.12, sweep(700, 350, 0.1, 0.4))])
-    return level(x, -16.5, -2)
+    return level(x, -14.5, -1)
 
 
 def bandit():
@@ -257,7 +257,7 @@ def bandit():
     siren = np.sin(ph) * env(len(x)) * 0.4
     laugh = [(0.1 + k * 0.18, lowpass(tone(note("C3") * (1 + 0.05 * (k % 2)), 0.14, "saw", 0.4, 0.1), 1200))
              for k in range(6)]
-    return level(place([(0, siren)] + laugh), -14.5, -1)
+    return level(place([(0, siren)] + laugh), -13, -0.5)
 
 
 # ---------------------------------------------------------------------------
@@ -396,7 +396,7 @@ def tune():
     ir[:len(small)] = small
     wet = np.fft.irfft(np.fft.rfft(loop) * np.fft.rfft(ir), n)
     mixed = loop + 0.22 * wet
-    return level(mixed, -25.5, -8)
+    return level(mixed, -22.5, -5)
 
 
 # ---------------------------------------------------------------------------
@@ -418,7 +418,7 @@ def speak(text, tools, pitch=40, speed=158):
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
             data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
-    return level(data, -12.5, -0.3)
+    return level(data, -11.5, -0.1)
 
 
 NUMBERS = ["one", "two", "three", "four", "five", "six"]
