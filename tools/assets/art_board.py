@@ -1,7 +1,7 @@
 """Pictures of the puzzle board: the tiles face up (24..49) and face down
 (50), the empty board (69), the sparkle (142..146), the miss mark (152), the
-solved panel and its star (151, 158), the interlude (207) and the end-of-turn
-picture (220).
+solved panel and its star (151, 158) and the interlude (207).  The end-of-turn
+picture (220) is a panel over the board like the features' (art_features).
 
 Places and limits (what the game draws where, and what takes it away again):
 - board 69: 351x101 at (155, 180); the board snapshot is exactly this area.
@@ -16,7 +16,6 @@ Places and limits (what the game draws where, and what takes it away again):
 - star 158: masked on the solved panel at the twinkle places, the lowest at
   y 430, so at most 18 high to stay on the panel that wipes it (15 here).
 - interlude 207: opaque, 466x299 at (160, 13).
-- end-of-turn picture 220: masked over the board at (155, 180), 351x101.
 """
 
 import math
@@ -368,17 +367,6 @@ def interlude(a):
     return q(img)
 
 
-def banner(text, sub, colour):
-    w, h = BOARD_SIZE
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (20, 14, w - 24, h - 18), colour, gfx.mix(colour, (0, 0, 0), 0.5), edge=(255, 240, 160),
-              edge_width=3, radius=12)
-    gfx.text(img, (w // 2 - 2, h // 2 - 10), text, 30, fill=(255, 255, 255), outline=(0, 0, 0))
-    if sub:
-        gfx.text(img, (w // 2 - 2, h // 2 + 18), sub, 13, fill=(255, 240, 200), face="sans")
-    return q(img, masked=True)
-
-
 def build(a):
     board = board_picture()
     base = cell_base(board)
@@ -392,4 +380,3 @@ def build(a):
     a.bitmap(151, solved_panel(a), WHO)
     a.bitmap(158, star_sprite(), WHO)
     a.bitmap(207, interlude(a), WHO)
-    a.bitmap(220, banner("LOSE A TURN", "the next player spins", (150, 20, 40)), WHO)

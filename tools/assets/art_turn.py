@@ -463,9 +463,18 @@ def win_dialog(a):
     gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (42, 4, 34))
     d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
     gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
-    glow = gfx.canvas(w, h)
-    ImageDraw.Draw(glow).ellipse([24, 22, 178, 176], fill=(255, 200, 90, 150))
-    img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(16)))
+    # a spotlit disc with rays behind the trophy
+    import art_screens as S
+    disc = gfx.canvas(w, h)
+    dd = ImageDraw.Draw(disc)
+    dd.ellipse([26, 22, 176, 172], fill=S.rc("red", 0.5) + (255,))
+    gfx.rays(disc, (101, 97), 16, S.rc("red", 0.75), alpha=255, spread=0.07)
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).ellipse([30, 26, 172, 168], fill=255)
+    ring = gfx.canvas(w, h)
+    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=S.rc("gold", 0.55) + (255,))
+    ring.paste(disc, (0, 0), m)
+    img.alpha_composite(ring)
     img.alpha_composite(trophy(150, 160), (26, 20))
 
     # the banner slot

@@ -176,7 +176,7 @@ def hit():
     parts = [(0, tone(note("E6"), 0.6, "bell", 0.5, 0.22)), (0.12, tone(note("C7"), 0.7, "bell", 0.5, 0.28)),
              (0, partials(note("C5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.25),
              (0, partials(note("G5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.2)]
-    return level(place(parts), -13.5, -0.1)
+    return level(place(parts), -13.5, -0.6)
 
 
 def miss():
@@ -396,7 +396,7 @@ def tune():
     ir[:len(small)] = small
     wet = np.fft.irfft(np.fft.rfft(loop) * np.fft.rfft(ir), n)
     mixed = loop + 0.22 * wet
-    return level(mixed, -22.5, -5)
+    return level(mixed, -22.5, -9)
 
 
 # ---------------------------------------------------------------------------
@@ -418,7 +418,7 @@ def speak(text, tools, pitch=40, speed=158):
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
             data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
-    return level(data, -11.5, -0.1)
+    return level(data, -11.8, -0.6)
 
 
 NUMBERS = ["one", "two", "three", "four", "five", "six"]
