@@ -397,11 +397,14 @@ def ground_crop(at, size):
 
 
 def finish_game_screen(a):
-    """Asset 1: the ground with the unlit bar, its empty strip and the menu
-    button already in place, as the spins and polls draw them, so that the
-    screen reads whole from the first frame of the lead-in."""
+    """Asset 1: the ground with the seat plates at rest, the empty board, the
+    keyboard, the unlit bar, its empty strip and the menu button already in
+    place, as the game draws them once it is under way, so that the screen
+    reads whole from the first frame the game shows."""
     screen = np.array(q(on_ground(gfx.canvas(640, 480), (0, 0))))
-    for n, (x, y) in ((54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)):
+    placed = [(54 + seat, (26, 19 + 50 * (seat - 1))) for seat in range(1, 7)]
+    placed += [(69, (155, 180)), (53, KEYBOARD_AT), (54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)]
+    for n, (x, y) in placed:
         pic = np.asarray(a.get(n))
         screen[y:y + pic.shape[0], x:x + pic.shape[1]] = pic
     a.bitmap(1, P.indexed(screen), WHO)
