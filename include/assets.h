@@ -16,9 +16,6 @@ const char *asset_password();
 // What object n must be: 'P' palette, 'F' font, 'S' sample, 'B' bitmap.
 char asset_kind(int n);
 
-// file in the directory of the program started as argv0.
-std::string beside_executable(const char *argv0, const char *file);
-
 // What the program knows of the asset file its build made: size and digest.
 // A file that matches is loaded at once; any other file (or every file, with
 // size 0) is walked object by object first.

@@ -601,8 +601,8 @@ TEST_F(Rotation, TheInterludeGivesBackTheGameScreenWithoutAPointerLeftOnIt)
 // When the store cannot be written, the game goes on: the rotation moves on in
 // memory for the rest of the run, the old file (if any) is left whole, and
 // standard error says so once.  Each case makes writing fail in a way that
-// holds for root too, except the read-only directory, which only stops other
-// users.
+// holds for root too, except the read-only directory and file, which only
+// stop other users.
 TEST(RotationStore, UnwritableStoreKeepsTheRotationInMemory)
 {
     struct Case {
@@ -636,8 +636,9 @@ TEST(RotationStore, UnwritableStoreKeepsTheRotationInMemory)
              return true;
          },
          [] {}, false, {1, 2, 3}},
-        {"the directory is read-only",
+        {"the directory and the file are read-only",
          [](drv::GameDir &gd) {
+             chmod(gd.state().c_str(), 0444);
              chmod(gd.dir.c_str(), 0555);
              std::string probe = gd.dir + "/probe";
              FILE *f = std::fopen(probe.c_str(), "w");

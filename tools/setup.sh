@@ -1,48 +1,97 @@
 #!/usr/bin/env bash
 # Installs what quorv needs on Debian 12, builds it, and then plays or tests:
-#   tools/setup.sh play    install the game's packages, build, start the game
-#   tools/setup.sh test    install the test packages too, build, run every test
-# Runs as root, or as a user with sudo (it then asks sudo for the installs).
+#   tools/setup.sh play [CMAKE-OPTION...]   the game's packages, a build, the game
+#   tools/setup.sh test [CMAKE-OPTION...]   the test packages too, a build, every test
+# CMAKE-OPTIONs go to the configure step (for example -DQUORV_WEB_PAGE=...).
+# Packages already installed are not installed again.  Run it as yourself (it
+# asks sudo for the installation only), as root, or with sudo (it then builds
+# as the user who called sudo).  QUORV_BUILD_DIR names the build folder
+# (default: build); QUORV_FUZZ_SECONDS the length of the fuzz run (default 60).
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-what=${1:-play}
+usage() {
+    echo "usage: tools/setup.sh play|test [CMAKE-OPTION...]" >&2
+    exit 2
+}
+[ $# -ge 1 ] || usage
+what=$1
+shift
+case $what in play | test) ;; *) usage ;; esac
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
 build=${QUORV_BUILD_DIR:-build}
+case $build in /*) ;; *) build=$top/$build ;; esac
 
-game_packages="build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
-               fonts-dejavu-core espeak-ng sox"
-test_packages="googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev valgrind"
+game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
+               fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
+# (llvm for llvm-symbolizer: without it the sanitizers' reports have no
+# function names, and the suppressions of the libraries' known leaks, which
+# name functions, match nothing)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
+               clang libclang-rt-14-dev llvm valgrind)
+packages=("${game_packages[@]}")
+[ "$what" = test ] && packages+=("${test_packages[@]}")
 
-sudo=""
-if [ "$(id -u)" != "0" ]; then sudo="sudo"; fi
+say() { echo "setup: $*"; }
 
-packages=$game_packages
-if [ "$what" = "test" ]; then packages="$game_packages $test_packages"; fi
-# shellcheck disable=SC2086
-if ! dpkg -s $packages >/dev/null 2>&1; then
-    $sudo apt-get update -qq
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $packages >/dev/null
+# --- the packages ---------------------------------------------------------------
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    as_root=()
+    if [ "$(id -u)" != 0 ]; then
+        if ! command -v sudo >/dev/null || ! sudo -v; then
+            echo "setup: ${#missing[@]} packages are missing and this needs root or sudo to install them: as root run \"apt-get install ${missing[*]}\", then this again" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    say "installing ${#missing[@]} packages and what they need with apt-get (a few minutes on a new system)"
+    log=$(mktemp "${TMPDIR:-/tmp}/quorv-setup-apt-XXXXXX.log")
+    if ! { "${as_root[@]}" apt-get update -q &&
+           "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+         } >"$log" 2>&1; then
+        tail -20 "$log" >&2
+        echo "setup: the package installation failed (the whole log: $log)" >&2
+        exit 1
+    fi
+    grep -E "newly installed|^Need to get|^After this operation" "$log" | sed 's/^/setup: /' || true
+    rm -f "$log"
 fi
 
-case "$what" in
+# --- the build, as the user who asked for it -------------------------------------
+# Under sudo everything from here runs as the calling user, so that the build
+# folder and what the game writes belong to them.
+as_user=()
+if [ "$(id -u)" = 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    as_user=(runuser -u "$SUDO_USER" --)
+fi
+if [ -e "$build" ] && ! "${as_user[@]}" test -w "$build"; then
+    echo "setup: the build folder $build is not writable by $("${as_user[@]}" id -un); remove it (sudo rm -rf $build) and run this again" >&2
+    exit 1
+fi
+options=(-DQUORV_TESTS=OFF)
+# with the tests, a test that runs them again in a build checked by ASan and
+# UBSan (sanitized_tests)
+[ "$what" = test ] && options=(-DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON)
+# Ninja for a new build folder; one configured before keeps its generator.
+generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] && generator=()
+say "building in $build"
+"${as_user[@]}" cmake -S "$top" -B "$build" "${generator[@]}" "${options[@]}" "$@" >/dev/null
+"${as_user[@]}" cmake --build "$build" --parallel "$(nproc)"
+
+case $what in
 play)
-    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=OFF >/dev/null
-    cmake --build "$build"
-    exec "$build/quorv"
+    say "starting $build/quorv (hold Escape to leave)"
+    exec "${as_user[@]}" "$build/quorv"
     ;;
 test)
-    # with the tests again in a build checked by ASan and UBSan (test sanitized_tests)
-    cmake -S . -B "$build" -G Ninja -DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON >/dev/null
-    cmake --build "$build"
     # a bounded fuzzing run of the state-file reader first, then every test
-    if [ -x tests/fuzz/run_fuzz.sh ]; then
-        tests/fuzz/run_fuzz.sh "${QUORV_FUZZ_SECONDS:-60}"
-    fi
-    ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
-    ;;
-*)
-    echo "usage: tools/setup.sh play|test" >&2
-    exit 2
+    "${as_user[@]}" env QUORV_FUZZ_BUILD="$build/fuzz" tests/fuzz/run_fuzz.sh "${QUORV_FUZZ_SECONDS:-60}"
+    "${as_user[@]}" ctest --test-dir "$build" -j"$(nproc)" --output-on-failure
     ;;
 esac

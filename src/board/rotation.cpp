@@ -1,5 +1,5 @@
 // The puzzle rotation: 40 puzzles and an interlude, and the store
-// "quorvelin.bmp" beside the program that remembers which slot comes next.
+// "quorvelin.bmp" that remembers which slot comes next.
 //
 // The store is a small 8-bit picture.  Row 1, columns 1..41, holds one pixel
 // in the marker colour (key colour 3); its column is the slot that comes next.
@@ -9,21 +9,33 @@
 // A store that is missing, unreadable or damaged (anything but a complete,
 // uncompressed 8-bit BMP of at most 640x480), one without a marker, and one
 // whose background is the marker colour start the rotation at slot 1 with a
-// fresh store.  A picture of another size is read clipped or padded with 0.
-// The file is replaced whole (temporary file, sync, rename); when it cannot
-// be written the run goes on with the store kept in memory.
+// fresh store; all but a missing one are told once on standard error.  A
+// picture of another size is read clipped or padded with 0.
+//
+// The file is replaced whole (temporary file, sync, rename), through a link
+// in its place to the file the link names, readable and writable by its
+// owner; temporary files that earlier runs left behind are removed.  In a
+// folder the player may not write, a state file they may write is written
+// over in place.  When it cannot be written at all (a full disk, a file-size
+// limit, no permission) the run goes on with the store kept in memory, and
+// says so once.
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "assets.h"
 #include "catalogue.h"
+#include "paths.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -131,27 +143,39 @@ uint32_t le32(const unsigned char *p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// The whole of a regular file, at most MAX_FILE_BYTES; false when it is
-// missing, unreadable, not a plain file or too large.
-bool read_whole(const std::string &path, std::vector<unsigned char> &bytes)
+// How reading the store went.
+enum class Read { ok, missing, unreadable, damaged };
+
+// The whole of a regular file of at most MAX_FILE_BYTES.  A file that is not
+// there is missing; one that cannot be opened or read is unreadable (why says
+// why); anything but a regular file, and a file too large, is damaged.
+Read read_whole(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
 {
     // Non-blocking, so that a FIFO in the file's place cannot stop the game.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::missing;
+        why = std::strerror(errno);
+        return Read::unreadable;
+    }
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_FILE_BYTES;
+    Read result = Read::ok;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MAX_FILE_BYTES) result = Read::damaged;
     bytes.clear();
     unsigned char chunk[4096];
-    while (ok) {
+    while (result == Read::ok) {
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
+        if (got < 0) {
+            why = std::strerror(errno);
+            result = Read::unreadable;
+        }
         if (got <= 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
-        if (static_cast<long>(bytes.size()) > MAX_FILE_BYTES) ok = false;
+        if (static_cast<long>(bytes.size()) > MAX_FILE_BYTES) result = Read::damaged;
     }
     close(fd);
-    return ok;
+    return result;
 }
 
 // A complete, uncompressed 8-bit Windows BMP of at most 640x480: the only
@@ -173,12 +197,15 @@ bool looks_like_store(const std::vector<unsigned char> &b)
     return b.size() - offset >= row * static_cast<uint64_t>(h);
 }
 
-// The store picture at path with its palette, or nullptr when the file is
-// missing, unreadable or damaged.
-BITMAP *read_store(const std::string &path, RGB *palette)
+// The store picture at path with its palette, or nullptr (and how reading
+// went) when the file is missing, unreadable or damaged.
+BITMAP *read_store(const std::string &path, RGB *palette, Read &how, std::string &why)
 {
     std::vector<unsigned char> bytes;
-    if (!read_whole(path, bytes) || !looks_like_store(bytes)) return nullptr;
+    how = read_whole(path, bytes, why);
+    if (how != Read::ok) return nullptr;
+    how = Read::damaged;
+    if (!looks_like_store(bytes)) return nullptr;
     const int w = static_cast<int>(le32(&bytes[18])), h = static_cast<int>(le32(&bytes[22]));
 
     packfile_password(nullptr);   // the store is a plain file
@@ -193,6 +220,7 @@ BITMAP *read_store(const std::string &path, RGB *palette)
         destroy_bitmap(pic);
         pic = nullptr;
     }
+    if (pic) how = Read::ok;
     return pic;
 }
 
@@ -215,6 +243,22 @@ bool write_all(int fd, const std::vector<unsigned char> &bytes)
     return true;
 }
 
+// The same bytes at the start of an open file, whatever was there.
+bool write_all_at_start(int fd, const std::vector<unsigned char> &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
 std::string directory_of(const std::string &path)
 {
     size_t slash = path.rfind('/');
@@ -223,8 +267,111 @@ std::string directory_of(const std::string &path)
     return path.substr(0, slash);
 }
 
+std::string base_name(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file path names in the end: symbolic links followed (a relative link
+// from the link's own folder), so that the file a link names is the one
+// updated and the link stays.  A loop of links is left to fail when written.
+std::string link_target(const std::string &path)
+{
+    std::string at = path;
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> link(256);
+        ssize_t got;
+        while ((got = readlink(at.c_str(), link.data(), link.size())) >= static_cast<ssize_t>(link.size()))
+            link.resize(link.size() * 2);
+        if (got <= 0) return at;
+        std::string target(link.data(), static_cast<size_t>(got));
+        at = target[0] == '/' ? target : directory_of(at) + "/" + target;
+    }
+    return at;
+}
+
+// The temporary files are the state file's name, a dot and six letters or
+// digits (mkstemp).  One is a leftover of a write that never finished (the
+// program was killed or crashed before the rename) when no writer holds it
+// locked and it has not changed for a moment.
+constexpr char TEMP_SUFFIX[] = ".XXXXXX";
+constexpr int TEMP_SUFFIX_LEN = sizeof TEMP_SUFFIX - 1;
+constexpr time_t LEFTOVER_AGE_S = 2;
+
+bool temp_name_of(const char *name, const std::string &base)
+{
+    const size_t len = std::strlen(name);
+    if (len != base.size() + TEMP_SUFFIX_LEN || base.compare(0, base.size(), name, base.size()) != 0 ||
+        name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < len; i++)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+void remove_leftovers(const std::string &folder, const std::string &base)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent *e = readdir(dir)) {
+        if (!temp_name_of(e->d_name, base)) continue;
+        int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= LEFTOVER_AGE_S &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dirfd(dir), e->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// While one lives, a write past the file-size limit fails (EFBIG) instead of
+// ending the program with SIGXFSZ.
+struct NoFileSizeSignal {
+    struct sigaction old {};
+    NoFileSizeSignal()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &old);
+    }
+    ~NoFileSizeSignal() { sigaction(SIGXFSZ, &old, nullptr); }
+    NoFileSizeSignal(const NoFileSizeSignal &) = delete;
+    NoFileSizeSignal &operator=(const NoFileSizeSignal &) = delete;
+};
+
+// The file written over where it is, for a folder the player may not write
+// that holds a state file they may.  The picture is shorter than a page and
+// goes to the start of the file in one write, so a kill leaves the old bytes
+// or the new ones.
+bool write_in_place(const std::string &target, const std::vector<unsigned char> &bytes, mode_t mode, int &err)
+{
+    int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) errno = EINVAL;
+    if (ok && st.st_uid == geteuid()) fchmod(fd, mode);   // another player's file keeps its mode
+    ok = ok && write_all_at_start(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         fsync(fd) == 0;
+    err = errno;
+    close(fd);
+    return ok;
+}
+
 // Write the picture to path so that the file is always either the old one or
 // the new one, whole: a temporary file beside it, synced, renamed over it.
+// A link in path's place is followed: the file it names is replaced.  The new
+// file is readable and writable by its owner whatever the old one's mode.
 // False with the reason when it cannot be done; the old file is then untouched.
 bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::string &why)
 {
@@ -244,26 +391,33 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
         return false;
     }
 
-    std::vector<char> temp(path.begin(), path.end());
-    const char suffix[] = ".XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);   // with its terminating zero
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const std::string temp_path(temp.data());
+    const std::string target = link_target(path);
+    const std::string folder = directory_of(target);
+    NoFileSizeSignal no_signal;
 
-    // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat old;
     mode_t mode;
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
+    const bool old_file = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (old_file) {
+        mode = (old.st_mode & 0777) | S_IRUSR | S_IWUSR;
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        mode = (0666 & ~mask) | S_IRUSR | S_IWUSR;
     }
+
+    remove_leftovers(folder, base_name(target));
+    std::vector<char> temp(target.begin(), target.end());
+    temp.insert(temp.end(), TEMP_SUFFIX, TEMP_SUFFIX + sizeof TEMP_SUFFIX);   // with its terminating zero
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        int err = errno;
+        if (old_file && (err == EACCES || err == EPERM) && write_in_place(target, bytes, mode, err)) return true;
+        why = std::strerror(err);
+        return false;
+    }
+    const std::string temp_path(temp.data());
+    flock(fd, LOCK_EX);   // a write in progress, not a leftover
 
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
     int err = errno;
@@ -271,7 +425,7 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
         ok = false;
         err = errno;
     }
-    if (ok && rename(temp_path.c_str(), path.c_str()) != 0) {
+    if (ok && rename(temp_path.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;
     }
@@ -281,7 +435,7 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
         return false;
     }
     // The rename itself on disk.
-    int dir = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -337,6 +491,24 @@ BITMAP *unsaved_store(const std::string &path, RGB *palette)
 
 /* ------------------------------------------------------------------ */
 
+// A store that could not be read or says nothing usable, told once a run:
+// the rotation starts again at the first puzzle.  A missing one is not told
+// (the first run of a player who has none yet).
+void say_unread(const std::string &path, Read how, const std::string &why)
+{
+    static std::vector<std::string> told;
+    if (how != Read::unreadable && how != Read::damaged) return;
+    for (const std::string &t : told)
+        if (t == path) return;
+    told.push_back(path);
+    if (how == Read::unreadable)
+        std::fprintf(stderr, "quorv: cannot read the puzzle position in %s (%s); the puzzles start again at the first\n",
+                     path.c_str(), why.c_str());
+    else
+        std::fprintf(stderr, "quorv: the puzzle position in %s is damaged; the puzzles start again at the first\n",
+                     path.c_str());
+}
+
 // The first marker of the marker row, or 0 when there is none.
 int find_marker()
 {
@@ -372,15 +544,25 @@ void interlude()
 
 int pik()
 {
-    // The store is read and written at one path: the state file beside the
-    // program (the directory it was started from).
-    if (bufff.empty()) bufff = beside_executable(nullptr, "quorvelin.bmp");
+    // The store is read and written at one path, the state file (see
+    // paths.h); until it first exists it is read from the shipped copy.
+    if (bufff.empty()) {
+        const Places places = find_places(nullptr);
+        bufff = places.state;
+        state_seed = places.state_seed;
+    }
     name = bufff;
 
     packfile_password(nullptr);
     if (soup) destroy_bitmap(soup);
     soup = unsaved_store(name, pal);
-    if (!soup) soup = read_store(bufff, pal);
+    Read how = Read::ok;
+    std::string read_from = bufff, why_not;
+    if (!soup) soup = read_store(bufff, pal, how, why_not);
+    if (!soup && how == Read::missing && !state_seed.empty()) {
+        read_from = state_seed;
+        soup = read_store(state_seed, pal, how, why_not);
+    }
 
     if (!soup2 || soup2->w != WORK_W || soup2->h != WORK_H) remake(soup2, WORK_W, WORK_H);
     if (!soup2) return 0;
@@ -394,8 +576,10 @@ int pik()
         // No marker, or a background in the marker colour (which would fill
         // the marker row with markers): the store cannot say where it stood.
         fresh = gkg == hidd[3] || find_marker() == 0;
+        if (fresh) how = Read::damaged;
     }
     if (fresh) {
+        say_unread(read_from, how, why_not);
         fresh_store();
         gkg = getpixel(soup2, 0, 0);
     }

@@ -39,31 +39,6 @@ static int kind_type(char kind)
     }
 }
 
-std::string beside_executable(const char *argv0, const char *file)
-{
-    // The directory of the path the program was started by; when that path has
-    // no directory, the directory of the running executable itself.
-    std::string self = argv0 ? argv0 : "";
-    if (self.find('/') == std::string::npos) {
-        std::vector<char> link(256);
-        for (;;) {
-            ssize_t got = readlink("/proc/self/exe", link.data(), link.size());
-            if (got < 0) {
-                self.clear();
-                break;
-            }
-            if (static_cast<size_t>(got) < link.size()) {
-                self.assign(link.data(), static_cast<size_t>(got));
-                break;
-            }
-            link.resize(link.size() * 2);
-        }
-    }
-    size_t slash = self.rfind('/');
-    if (slash == std::string::npos) return file;
-    return self.substr(0, slash + 1) + file;
-}
-
 bool assets_look_right(DATAFILE *dat)
 {
     if (!dat) return false;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "paths.h"
+
 namespace game {
 
 DATAFILE *datafile = nullptr;
@@ -143,6 +145,7 @@ void reset_to_start()
     gkg = 0;
     name.clear();
     bufff.clear();
+    state_seed.clear();
     buf.clear();
     sx = sy = 0;
     f = 0;

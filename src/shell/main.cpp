@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "assets.h"
+#include "paths.h"
 #include "quorv.h"
 #include "tables.h"
 
@@ -54,7 +55,9 @@ int start_up(int argc, char **argv)
     if (!backend().open_window())
         return fail("cannot open the 640x480 256-colour game window (is there a display?)", "");
 
-    bufff = beside_executable(argv0, "quorvelin.bmp");
+    const Places places = find_places(argv0);
+    bufff = places.state;
+    state_seed = places.state_seed;
     packfile_password(nullptr);
     // The state file itself is read, checked, at the start of every puzzle (pik).
     soup2 = create_bitmap(43, 32);
@@ -62,7 +65,7 @@ int start_up(int argc, char **argv)
     packfile_password(nullptr);
     backend().install_sound_device();
 
-    buf = beside_executable(argv0, "quorv.dat");
+    buf = places.assets;
     datafile = load_assets(buf);
     if (!datafile)
         return fail("cannot read the asset file ", buf + " (missing, damaged or made with another password)");

@@ -6,8 +6,8 @@
 #
 #   tests/fuzz/run_fuzz.sh [SECONDS]
 #
-# The build and the growing corpus live in $QUORV_FUZZ_BUILD (default:
-# build-fuzz at the top of the source tree).  Any input that crashes, hangs or
+# The build and the growing corpus live in $QUORV_FUZZ_BUILD (default: fuzz
+# in the build folder "build" at the top of the source tree).  Any input that crashes, hangs or
 # runs out of memory is copied into tests/fuzz/regressions/, where the normal
 # test suite replays it (test fuzz_state_regressions); the script then fails.
 # The asset target's finds go to tests/fuzz/asset-regressions/ (replayed by
@@ -17,7 +17,7 @@ set -euo pipefail
 seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${QUORV_FUZZ_BUILD:-$root/build-fuzz}
+build=${QUORV_FUZZ_BUILD:-$root/build/fuzz}
 cxx=${CXX_FOR_FUZZ:-clang++}
 
 command -v "$cxx" >/dev/null || { echo "run_fuzz: $cxx not found (install clang and libclang-rt-dev)" >&2; exit 2; }

@@ -716,6 +716,9 @@ int main(int argc, char **argv)
     drv::Driver drv;
     drv::GameDir gd;
     drv.idle_limit_ms = LONG_MAX / 4;   // the referee's own limit watches the game
+    // Under memcheck a step can take far longer than the driver's usual 20 s
+    // of real time; the referee's limit on virtual time watches for a stall.
+    drv.wall_limit_s = 600;
     std::srand(opt.seed);
     Soak soak(drv, opt);
     drv.on_sound_hook = [&](const drv::SoundEvent &ev) { soak.on_sound(ev); };
