@@ -84,5 +84,20 @@ shot last-moment >/dev/null
 hold_key Escape 3.5
 wait_game_exit 15
 [ "$GAME_STATUS" = "0" ] || fail "the game did not end on Escape (status $GAME_STATUS)"
+# Allegro hands ALSA unsigned 16-bit samples, which the file plugin writes
+# under a header that says signed: every player hears the capture as noise
+# at full scale.  Make it the signed file its header says it is (mix_levels.py
+# reads either).
+"$python" - "$out/capture.wav" <<'FIX'
+import sys
+import numpy as np
+path = sys.argv[1]
+raw = bytearray(open(path, "rb").read())
+at = raw.find(b"data") + 8
+body = np.frombuffer(raw, dtype="<u2", count=(len(raw) - at) // 2, offset=at)
+if len(body) and np.median(body[:88200]) > 16384:
+    raw[at:at + 2 * len(body)] = (body ^ 0x8000).astype("<u2").tobytes()
+    open(path, "wb").write(raw)
+FIX
 echo "captured $(( $(stat -c %s "$out/capture.wav") / 176400 )) s of sound in $out/capture.wav"
 "$python" "$here/mix_levels.py" "$out/capture.wav" "$build/asset-src"

@@ -12,7 +12,7 @@ written to the sample; the loudest ones have their peaks just under full scale:
 - the tune at -21.4, ten dB under the announcer, and built to keep out
   of the voice's way: its weight is in the bass and the drums' top end, with
   a soft melody and pads in between (no brass, no buzzy leads);
-- the spin ratchet at -14.4, bright clicks well above the tune;
+- the spin ratchet at -13.6, bright clicks well above the tune;
 - the hit chime at -12.9, the miss buzzer at -14.9 (never louder than the
   hit), the other effects between -11.9 and -15.
 """
@@ -212,7 +212,7 @@ def spin_loop():
     for k in range(24):
         i = int(k * n / 24)
         out[i:i + len(tick)] += tick[: n - i] * (1.0 if k % 4 == 0 else 0.75)
-    return level(out, -14.4, -0.15)
+    return level(out, -13.6, -0.15)
 
 
 def end_of_turn():
