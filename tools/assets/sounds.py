@@ -4,16 +4,19 @@ announcer's clips (76..87), spoken by espeak-ng and dressed with sox.
 The mix is set here, in the samples themselves, since the game plays every
 sample at one volume (the tune a step lower), which is half of full scale: a
 sample's own peak reaches the speakers 6 dB down, and the mix comes near full
-scale only where two sounds meet (the announcer over a chime, over the tune).
-Levels below are the RMS of a sound's loud part in dB below full scale, as
-written to the sample; the loudest ones have their peaks just under full scale:
+scale only where two sounds meet.  The loudest meeting is the announcer over
+the hit chime (a computer seat picks again while its keep-turn clip plays):
+those two have their peaks 1.2 dB under full scale, so that together, with
+the tune under them, they reach about -1 dBFS and never clip.  Levels below
+are the RMS of a sound's loud part in dB below full scale, as written to the
+sample:
 
-- the announcer at -11.2: the loudest thing;
+- the announcer at -11.4: the loudest thing;
 - the tune at -21.4, ten dB under the announcer, and built to keep out
   of the voice's way: its weight is in the bass and the drums' top end, with
   a soft melody and pads in between (no brass, no buzzy leads);
 - the spin ratchet at -13.6, bright clicks well above the tune;
-- the hit chime at -12.9, the miss buzzer at -14.9 (never louder than the
+- the hit chime at -13.1, the miss buzzer at -14.9 (never louder than the
   hit), the other effects between -11.9 and -15.
 """
 
@@ -179,7 +182,7 @@ def hit():
     parts = [(0, tone(note("E6"), 0.6, "bell", 0.5, 0.22)), (0.12, tone(note("C7"), 0.7, "bell", 0.5, 0.28)),
              (0, partials(note("C5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.25),
              (0, partials(note("G5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.2)]
-    return level(place(parts), -12.9, -0.15)
+    return level(place(parts), -13.1, -1.2)
 
 
 def miss():
@@ -421,7 +424,7 @@ def speak(text, tools, pitch=40, speed=158):
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
             data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
-    return level(data, -11.2, -0.15)
+    return level(data, -11.4, -1.2)
 
 
 NUMBERS = ["one", "two", "three", "four", "five", "six"]
