@@ -5,14 +5,6 @@
 # is then seen blank in a screenshot.
 source "$(dirname "$0")/lib.bash"
 
-# The blank key colour (palette index 0) is a near-black navy: every channel
-# under 48, blue the strongest.  A key face, its letter or the pop are not.
-blank_colour() {
-    local r g b
-    IFS=', ' read -r r g b <<<"$(pixel "$1" "$2" "$3" | tr -d 'srgb()')"
-    [ "$r" -lt 48 ] && [ "$g" -lt 48 ] && [ "$b" -lt 48 ] && [ "$b" -ge "$r" ]
-}
-
 start_x
 install_game
 start_game
@@ -62,7 +54,7 @@ for attempt in 1 2 3 4 5 6; do
     sleep 1.5
     picked=$(shot "picked-$attempt")
     if [ "$(region_colours "$picked" 169 351 17 23)" -le 1 ] && \
-       blank_colour "$picked" 177 362; then
+       [ "$(pixel "$picked" 177 362)" = "srgb(0,0,0)" ]; then
         blank=yes
         break
     fi

@@ -1,9 +1,7 @@
 """The game palette (asset object 0) and the mapping of pictures into it.
 
-Index 0 is a black with a little of the keyboard's navy in it: the blank key
-colour hidd43 (a spent key is an empty socket on the keyboard's navy panel,
-not a hole), the colour of money text, the screen between screens, and the
-transparent colour of every picture drawn masked.  Indices 200..241 are the
+Index 0 is black: the blank key colour hidd43, the colour of money text, and
+the transparent colour of every picture drawn masked.  Indices 200..241 are the
 key colours hidd1..hidd42 and 242 is hidd44; visible art never uses a key
 colour by accident, because the quantizer only picks from the art ranges.
 """
@@ -45,7 +43,6 @@ def _ramp(stops, count):
 
 def _build():
     pal = [(0, 0, 0)] * 256
-    pal[0] = (6, 8, 30)
     pal[NAVY] = (18, 22, 74)
     # 2..17 greys, from near black (opaque black in masked pictures) to white
     for n, c in enumerate(_ramp([(6, 6, 10), (128, 128, 136), (255, 255, 255)], 16)):
