@@ -127,6 +127,58 @@ def active_rms(sig, rate, within=20):
     return float(np.sqrt(np.mean(f[keep] ** 2)))
 
 
+def loop_start(r, music, rate, after):
+    """The earliest offset from `after` on where the music's loop starts, or
+    None: the whole loop as the template (a part of it may come back within
+    the loop), the earliest of its best matches."""
+    if len(r) - after < rate:
+        return None
+    score = ncc(r[after:], music)
+    if score.max() <= 0.2:
+        return None
+    return after + int(np.argmax(score >= 0.7 * score.max()))
+
+
+def loop_at(r, music, n, slack):
+    """The loop's exact start near n, and its gain there."""
+    lo = max(0, n - slack)
+    seg = r[lo:n + len(music) + slack]
+    lags = min(len(seg), 2 * slack + 1)
+    n = lo + int(np.argmax(correlate(seg, music)[:lags]))
+    part = r[n:n + len(music)]
+    t = music[:len(part)]
+    return n, float(part @ t / max(t @ t, 1e-12))
+
+
+def follow_music(r, music, rate, slack=400):
+    """The music as it sounds in r, loop by loop, and each loop's gain."""
+    track = np.zeros_like(r)
+    gains = []
+    n = loop_start(r, music, rate, 0)
+    # The best match may be a later loop than the first (a busy stretch of
+    # the game over the first ones lowers their score): step back a loop at a
+    # time while the loop before plays at the same gain.
+    if n is not None:
+        _, g = loop_at(r, music, n, slack)
+        while n - len(music) >= 0:
+            m, gm = loop_at(r, music, n - len(music), slack)
+            if gm < 0.7 * g:
+                break
+            n = m
+    while n is not None and n < len(r) - rate:
+        n, g = loop_at(r, music, n, slack)
+        part = r[n:n + len(music)]
+        t = music[:len(part)]
+        if gains and g < 0.3 * np.median(gains):
+            # not playing here: where does it start again?
+            n = loop_start(r, music, rate, n + rate)
+            continue
+        gains.append(g)
+        track[n:n + len(part)] = g * t
+        n += len(music)
+    return track, gains
+
+
 BANDS = [63, 125, 250, 500, 1000, 2000, 4000, 8000]
 
 
@@ -155,31 +207,13 @@ def main():
     templates = {n: read_sample(f"{sources}/o{n:03d}.wav", rate) for n in list(NAMES) + VOICES + [MUSIC]}
     r = mono.copy()
 
-    # The music: one loop after another from where it first starts.
+    # The music: one loop after another from where it first starts.  Each
+    # loop is found again as a whole (the loop's length in the capture is
+    # exact, but a loud sound over the loop's head must not pull the match
+    # away), and where the music is not found where it should be (stopped,
+    # or started again by a new game), its next start is looked for.
     music = templates[MUSIC]
-    head = music[: min(len(music), 4 * rate)]
-    # where the first loop starts: the whole loop as the template (a part of
-    # it may come back within the loop), the earliest of its best matches
-    score = ncc(r, music)
-    first = []
-    if score.max() > 0.2:
-        first = [int(np.argmax(score >= 0.7 * score.max()))]
-    music_track = np.zeros_like(r)
-    gains = []
-    if first:
-        n = first[0]
-        while n < len(r):
-            lo, hi = max(0, n - 200), min(len(r), n + 200 + len(head))
-            if hi - lo > len(head):
-                c = correlate(r[lo:hi], head)[: hi - lo - len(head)]
-                n = lo + int(np.argmax(c))
-            seg = r[n:n + len(music)]
-            g = float(seg @ music[:len(seg)] / max(music[:len(seg)] @ music[:len(seg)], 1e-12))
-            if gains and g < 0.3 * np.median(gains):
-                break
-            gains.append(g)
-            music_track[n:n + len(seg)] = g * music[:len(seg)]
-            n += len(music)
+    music_track, gains = follow_music(r, music, rate)
     r -= music_track
     print(f"music: {len(gains)} loops of {len(music) / rate:.1f} s, gain {db(np.median(gains)) if gains else -180:.1f} dB")
 

@@ -1,7 +1,7 @@
 """Pictures of the puzzle board: the tiles face up (24..49) and face down
 (50), the empty board (69), the sparkle (142..146), the miss mark (152), the
-solved panel and its star (151, 158), the interlude (207) and the end-of-turn
-picture (220).
+solved panel and its star (151, 158) and the interlude (207).  The end-of-turn
+picture (220) is a panel over the board like the features' (art_features).
 
 Places and limits (what the game draws where, and what takes it away again):
 - board 69: 351x101 at (155, 180); the board snapshot is exactly this area.
@@ -14,9 +14,8 @@ Places and limits (what the game draws where, and what takes it away again):
 - solved panel 151: opaque over the keyboard area, 320x116 at (25, 332), the
   size of the keyboard that the next puzzle draws over it.
 - star 158: masked on the solved panel at the twinkle places, the lowest at
-  y 430, so at most 12 high to stay on the panel that wipes it.
+  y 430, so at most 18 high to stay on the panel that wipes it (15 here).
 - interlude 207: opaque, 466x299 at (160, 13).
-- end-of-turn picture 220: masked over the board at (155, 180), 351x101.
 """
 
 import math
@@ -30,6 +29,7 @@ import palette as P
 WHO = "board"
 
 TILE_W, TILE_H = 31, 27
+FACE_X, FACE_W = 5, 26   # the tile's face inside its picture; left of it, the gap to the next
 PITCH_X, PITCH_Y = 32, 37
 BOARD_AT = (155, 180)
 BOARD_SIZE = (351, 101)
@@ -38,7 +38,7 @@ KEYBOARD_AREA = (320, 116)   # the keyboard's own size, which replaces it
 INTERLUDE_AT = (160, 13)
 INTERLUDE_SIZE = (466, 299)
 MISS_SIZE = 70
-STAR_SIZE = (13, 12)
+STAR_SIZE = (15, 15)
 
 SS = 4   # supersampling of shapes
 
@@ -70,11 +70,28 @@ def backdrop(a, at, size):
 # --------------------------------------------------------------------------
 # The board and its tiles
 
+def band(y):
+    """The board's colour at row y: every row of tiles lies on the same
+    shading, so that a tile drawn in any row fits the board round it."""
+    t = (y % PITCH_Y) / (PITCH_Y - 1)
+    return gfx.mix(BOARD_TOP, BOARD_BOTTOM, t)
+
+
+def board_ground(img, x0, x1, y0=0):
+    """The board's shading over columns x0..x1 of img, from img row 0 (board
+    row y0)."""
+    d = ImageDraw.Draw(img)
+    for y in range(img.height):
+        d.line([(x0, y), (x1, y)], fill=band(y0 + y) + (255,))
+
+
 def board_picture():
-    """The empty board: a dark scoreboard with 33 recessed wells."""
+    """The empty board: a dark scoreboard with 33 recessed wells, each the
+    tile's face, FACE_X in from the left of its cell; the board's left
+    margin is as wide as the gaps between tiles."""
     w, h = BOARD_SIZE
     img = gfx.canvas(w, h, BOARD_BOTTOM + (255,))
-    gfx.vgrad(img, (0, 0, w - 1, h - 1), BOARD_TOP, BOARD_BOTTOM)
+    board_ground(img, 0, w - 1)
     # faint gold lines between the rows
     d = ImageDraw.Draw(img)
     for row in range(1, 3):
@@ -84,26 +101,28 @@ def board_picture():
     def wells(big, bd, s):
         for row in range(3):
             for col in range(11):
-                x, y = PITCH_X * col * s, PITCH_Y * row * s
-                bd.rounded_rectangle([x, y, x + TILE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
+                x, y = (PITCH_X * col + FACE_X) * s, PITCH_Y * row * s
+                bd.rounded_rectangle([x, y, x + FACE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
                                      fill=(4, 4, 16, 255))
-                bd.rounded_rectangle([x + 1 * s, y + 2 * s, x + TILE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
+                bd.rounded_rectangle([x + 1 * s, y + 2 * s, x + FACE_W * s - 1, y + TILE_H * s - 1], radius=4 * s,
                                      fill=WELL + (255,))
     img.alpha_composite(smooth(w, h, wells))
     return img
 
 
 def cell_base(board):
-    """What lies under a tile: one well of the board (all wells are alike)."""
+    """What lies under a tile: one well of the board with the gap left of it
+    (all cells are alike)."""
     return board.crop((0, 0, TILE_W, TILE_H))
 
 
 def tile_face(base, letter=None):
-    """A tile on its well: face up (ivory with the letter) or face down."""
+    """A tile on its well: face up (ivory with the letter) or face down (a
+    lit blue panel with a gold diamond), FACE_W wide at FACE_X."""
     img = base.copy()
 
     def shape(big, bd, s):
-        W, H = TILE_W * s, TILE_H * s
+        W, H = FACE_W * s, TILE_H * s
         r = 4 * s
         if letter:
             bd.rounded_rectangle([0, 0, W - 1, H - 1], radius=r, fill=(70, 70, 90, 255))
@@ -124,10 +143,11 @@ def tile_face(base, letter=None):
             cx, cy, k = W / 2, H / 2 + s, 3.2 * s
             bd.polygon([(cx, cy - k), (cx + k, cy), (cx, cy + k), (cx - k, cy)], fill=(255, 215, 90, 255))
 
-    img.alpha_composite(smooth(TILE_W, TILE_H, shape))
+    img.alpha_composite(smooth(FACE_W, TILE_H, shape), (FACE_X, 0))
     if letter:
-        size = 21 if letter not in "MW" else 19
-        gfx.text(img, (TILE_W // 2, TILE_H // 2 + 1), letter, size, fill=(12, 12, 24), face="bold", shadow=None)
+        size = 21 if letter not in "MW" else 18
+        gfx.text(img, (FACE_X + FACE_W // 2, TILE_H // 2 + 1), letter, size, fill=(12, 12, 24), face="bold",
+                 shadow=None)
     return img
 
 
@@ -140,7 +160,7 @@ def sparkle(frame):
     w, h = TILE_W, TILE_H
 
     def burst(big, bd, s):
-        cx, cy = (w / 2) * s, (h / 2) * s
+        cx, cy = (FACE_X + FACE_W / 2) * s, (h / 2) * s
         if frame <= 2:
             r = (6 + frame * 3.8) * s
             # rays
@@ -168,51 +188,79 @@ def sparkle(frame):
 
 
 def miss_mark():
-    """A big red cross with a white rim and a dark outline."""
+    """The strike: a red neon X on a dark glass badge with a red rim, the
+    largest that sits centred on the board from its fixed corner (70x70)."""
     n = MISS_SIZE
 
-    def cross(big, bd, s):
-        m, e = 9 * s, (n - 9) * s
-        for width, colour in ((19, (40, 0, 0, 255)), (16, (255, 255, 255, 255)), (11, (225, 20, 40, 255))):
+    def badge(big, bd, s):
+        W = n * s
+        bd.rounded_rectangle([0, 0, W - 1, W - 1], radius=15 * s, fill=(50, 0, 10, 255))
+        bd.rounded_rectangle([s, s, W - 1 - s, W - 1 - s], radius=14 * s, fill=(255, 90, 100, 255))
+        bd.rounded_rectangle([3 * s, 3 * s, W - 1 - 3 * s, W - 1 - 3 * s], radius=12 * s, fill=(200, 10, 30, 255))
+        bd.rounded_rectangle([5 * s, 5 * s, W - 1 - 5 * s, W - 1 - 5 * s], radius=10 * s, fill=(60, 4, 16, 255))
+        face = gfx.canvas(W - 12 * s, W - 12 * s)
+        gfx.vgrad(face, (0, 0, face.width - 1, face.height - 1), (44, 8, 22), (16, 2, 8), radius=9 * s)
+        big.alpha_composite(face, (6 * s, 6 * s))
+        m, e = 18 * s, (n - 18) * s
+        for width, colour in ((19, (90, 0, 14, 255)), (15, (225, 20, 40, 255)), (9, (255, 90, 100, 255)),
+                              (4, (255, 225, 225, 255))):
             for p1, p2 in (((m, m), (e, e)), ((e, m), (m, e))):
                 bd.line([p1, p2], fill=colour, width=width * s)
                 for (px, py) in (p1, p2):
                     rr = width * s / 2
                     bd.ellipse([px - rr, py - rr, px + rr, py + rr], fill=colour)
 
-    return q(smooth(n, n, cross), masked=True)
+    return q(smooth(n, n, badge), masked=True)
 
 
 # --------------------------------------------------------------------------
 # Solved screen
 
 def solved_panel(a):
+    """151, over the keyboard: a marquee sign to its edges, every bulb lit,
+    a burst of light behind "SOLVED!" in gold, and the way on written on a
+    ribbon under it.  The twinkling glints (158) fall across the sign."""
+    import art_screens as S
     w, h = KEYBOARD_AREA
-    img = backdrop(a, KEYBOARD_AT, KEYBOARD_AREA)
-    gfx.panel(img, (0, 0, w - 6, h - 6), (150, 30, 170), (50, 6, 80), edge=(255, 215, 90), edge_width=3, radius=10,
-              shadow=False)
-    # a sunburst behind the words
-    rays = gfx.canvas(w, h)
-    gfx.rays(rays, ((w - 6) // 2, 44), 20, (255, 220, 120), alpha=34, spread=0.07)
+    img = gfx.canvas(w, h, (0, 0, 0, 255))
+    box = (0, 0, w - 1, h - 1)
+    inner, r2 = S.gold_rim(img, box, 10, 4, bright=True)
+    S.fill_grad(img, inner, "red", 0.42, 0.1, r2)
+    # a burst of light behind the word
+    cx, cy = w // 2, 46
+    burst = gfx.canvas(w, h)
+    gfx.rays(burst, (cx, cy), 22, S.rc("orange", 0.7), alpha=90, spread=0.06)
+    glow = gfx.canvas(w, h)
+    ImageDraw.Draw(glow).ellipse([cx - 120, cy - 44, cx + 120, cy + 44], fill=S.rc("orange", 0.75) + (120,))
+    burst.alpha_composite(glow.filter(ImageFilter.GaussianBlur(18)))
     mask = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(mask).rounded_rectangle([3, 3, w - 9, h - 9], radius=8, fill=255)
-    clipped = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    clipped.paste(rays, (0, 0), mask)
+    ImageDraw.Draw(mask).rounded_rectangle(inner, radius=r2, fill=255)
+    clipped = gfx.canvas(w, h)
+    clipped.paste(burst, (0, 0), mask)
     img.alpha_composite(clipped)
-    gfx.bulbs(img, (9, 9, w - 15, h - 15), spacing=14, radius=2, on=(255, 240, 170))
-    gfx.text(img, ((w - 6) // 2, 44), "SOLVED!", 36, fill=(255, 222, 70), face="bold", outline=(90, 30, 0),
-             outline_width=3, shadow=(30, 0, 40))
-    gfx.text(img, ((w - 6) // 2, 80), "click to play the next puzzle", 12, fill=(255, 255, 255), face="bold",
-             shadow=(40, 0, 50))
+    S.bulbs(img, (inner[0] + 5, inner[1] + 5, inner[2] - 5, inner[3] - 5), 15, radius=2)
+    S.shiny_text(img, (cx, cy), "SOLVED!", 46, face_="bold", width=3)
+    # the ribbon
+    rb = (40, 78, w - 41, 98)
+    S.shadow(img, rb, 6, offset=(2, 2), blur=2)
+    rin, rr = S.gold_rim(img, rb, 6, 2)
+    S.fill_grad(img, rin, "purple", 0.5, 0.2, rr)
+    S.text(img, (cx, (rb[1] + rb[3]) // 2 + 1), "CLICK FOR THE NEXT PUZZLE", 12, fill=(255, 255, 255),
+           outline=S.rc("purple", 0.02), width=2, drop=False)
     return q(img)
 
 
 def star_sprite():
+    """A glint, 15x15: long rays up, down and across, short ones between,
+    white at the heart and gold towards the tips."""
     w, h = STAR_SIZE
 
     def shape(big, bd, s):
-        gfx.star(bd, w * s / 2, h * s / 2 + 0.5 * s, 6.3 * s, 2.6 * s, points=5, fill=(255, 170, 0, 255))
-        gfx.star(bd, w * s / 2, h * s / 2 + 0.5 * s, 4.6 * s, 1.9 * s, points=5, fill=(255, 250, 170, 255))
+        cx, cy = w * s / 2, h * s / 2
+        gfx.star(bd, cx, cy, 7.4 * s, 1.5 * s, points=4, fill=(255, 180, 20, 255), rotation=0)
+        gfx.star(bd, cx, cy, 4.2 * s, 1.2 * s, points=4, fill=(255, 220, 90, 255), rotation=math.pi / 4)
+        gfx.star(bd, cx, cy, 5.6 * s, 1.0 * s, points=4, fill=(255, 250, 200, 255), rotation=0)
+        bd.ellipse([cx - 1.6 * s, cy - 1.6 * s, cx + 1.6 * s, cy + 1.6 * s], fill=(255, 255, 255, 255))
 
     return q(smooth(w, h, shape), masked=True)
 
@@ -220,46 +268,105 @@ def star_sprite():
 # --------------------------------------------------------------------------
 # Interlude, end of turn
 
+def curtain(w, h, side):
+    """A stage curtain drawn open to one side (side -1 left, +1 right): deep
+    red velvet in folds, gathered by a gold tie-back, as an RGBA picture."""
+    img = gfx.canvas(w, h)
+    px = np.zeros((h, w, 4), dtype=np.uint8)
+    yy, xx = np.mgrid[0:h, 0:w].astype(float)
+    # the curtain's inner edge: wide at the top, pinched at the tie-back, flaring below
+    tie = 0.58 * h
+    above = np.clip(yy / tie, 0, 1)
+    below = np.clip((yy - tie) / (h - tie), 0, 1)
+    reach = np.where(yy < tie, 0.95 - 0.5 * above ** 1.4, 0.45 + 0.35 * below ** 0.8) * w
+    across = xx if side < 0 else (w - 1 - xx)
+    inside = across <= reach
+    fold = 0.5 + 0.5 * np.cos(across / np.maximum(reach, 1) * 5.2 * np.pi)
+    shade = 0.35 + 0.65 * fold ** 1.5
+    shade *= 0.75 + 0.25 * (1 - yy / h)
+    edge = np.clip((reach - across) / 3.0, 0, 1)
+    red = np.array([235, 40, 60], float)
+    dark = np.array([60, 0, 12], float)
+    col = dark[None, None, :] * (1 - shade[:, :, None]) + red[None, None, :] * shade[:, :, None]
+    px[:, :, :3] = col.astype(np.uint8)
+    px[:, :, 3] = (inside * 255 * np.minimum(1, edge + 0.2)).astype(np.uint8)
+    img = Image.fromarray(px, "RGBA")
+    d = ImageDraw.Draw(img)
+    ty = int(tie)
+    tx = int(0.45 * w) if side < 0 else w - 1 - int(0.45 * w)
+    x0, x1 = (0, tx) if side < 0 else (tx, w - 1)
+    d.rounded_rectangle([x0, ty - 4, x1, ty + 4], radius=4, fill=(120, 70, 0, 255))
+    d.rounded_rectangle([x0, ty - 3, x1, ty + 2], radius=3, fill=(255, 210, 80, 255))
+    d.ellipse([tx - 7, ty - 7, tx + 7, ty + 7], fill=(120, 70, 0, 255))
+    d.ellipse([tx - 5, ty - 5, tx + 5, ty + 5], fill=(255, 225, 110, 255))
+    return img
+
+
 def interlude(a):
+    """207: the break after the fortieth puzzle, a stage with its curtains
+    drawn open under a valance with gold fringe, a spotlight on the sign."""
+    import art_screens as S
+    import art_common
     w, h = INTERLUDE_SIZE
-    img = backdrop(a, INTERLUDE_AT, INTERLUDE_SIZE)
-    gfx.panel(img, (0, 0, w - 1, h - 1), (70, 20, 120), (18, 4, 44), edge=(255, 210, 80), edge_width=4, radius=18,
-              shadow=False)
-    inner = gfx.canvas(w, h)
-    gfx.rays(inner, (w // 2, 118), 24, (255, 220, 150), alpha=26, spread=0.06)
+    # the game screen's ground in its rounded corners, not black
+    img = art_common.game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
+    box = (0, 0, w - 1, h - 1)
+    inner, r2 = S.gold_rim(img, box, 12, 5, bright=True)
+    x0, y0, x1, y1 = inner
+    stage = gfx.radial(w, h, (w // 2, 150), (110, 40, 170), (14, 4, 34), radius=300)
+    # the stage floor: boards in perspective
+    floor_y = h - 62
+    gfx.vgrad(stage, (0, floor_y, w - 1, h - 1), (120, 70, 40), (50, 24, 10))
+    d = ImageDraw.Draw(stage)
+    for k in range(-12, 13):
+        d.line([(w // 2 + k * 14, floor_y), (w // 2 + k * 60, h - 1)], fill=(70, 36, 14))
+    d.line([(0, floor_y), (w - 1, floor_y)], fill=(200, 150, 60))
+    # the spotlight from above, and its pool on the floor
+    beam = gfx.canvas(w, h)
+    ImageDraw.Draw(beam).polygon([(w // 2 - 40, 0), (w // 2 + 40, 0), (w // 2 + 170, floor_y + 20),
+                                  (w // 2 - 170, floor_y + 20)], fill=(235, 190, 255, 46))
+    ImageDraw.Draw(beam).ellipse([w // 2 - 170, floor_y + 4, w // 2 + 170, floor_y + 44], fill=(255, 220, 160, 80))
+    stage.alpha_composite(beam.filter(ImageFilter.GaussianBlur(6)))
+    stage.alpha_composite(curtain(120, h, -1), (0, 0))
+    stage.alpha_composite(curtain(120, h, 1), (w - 120, 0))
+    # the valance: a band of velvet in swags with a gold fringe
+    val = gfx.canvas(w, 44)
+    vd = ImageDraw.Draw(val)
+    vd.rectangle([0, 0, w - 1, 22], fill=(150, 10, 30, 255))
+    for k in range(6):
+        cx = (k + 0.5) * w / 6
+        vd.ellipse([cx - w / 12 - 4, 4, cx + w / 12 + 4, 40], fill=(150, 10, 30, 255))
+        vd.arc([cx - w / 12 - 4, 4, cx + w / 12 + 4, 40], 20, 160, fill=(255, 210, 80, 255), width=3)
+        vd.arc([cx - w / 12 + 6, 0, cx + w / 12 - 6, 30], 30, 150, fill=(90, 0, 16, 255), width=2)
+    stage.alpha_composite(val, (0, 0))
     mask = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(mask).rounded_rectangle([5, 5, w - 6, h - 6], radius=14, fill=255)
-    clipped = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    clipped.paste(inner, (0, 0), mask)
-    img.alpha_composite(clipped)
-    gfx.bulbs(img, (14, 14, w - 15, h - 15), spacing=18, radius=3, on=(255, 240, 160), off=(140, 80, 30))
-    gfx.text(img, (w // 2, 70), "INTERMISSION", 44, fill=(255, 220, 80), face="bold", outline=(90, 25, 0),
-             outline_width=3, shadow=(20, 0, 30))
+    ImageDraw.Draw(mask).rounded_rectangle(inner, radius=r2, fill=255)
+    img.paste(stage, (0, 0), mask)
+
+    cx = w // 2
+    plate = (cx - 150, 58, cx + 150, 114)
+    S.shadow(img, plate, 12, offset=(3, 4), blur=4)
+    pin, pr = S.gold_rim(img, plate, 12, 4)
+    S.fill_grad(img, pin, "purple", 0.35, 0.05, pr)
+    S.bulbs(img, (pin[0] + 6, pin[1] + 6, pin[2] - 6, pin[3] - 6), 14, radius=2)
+    S.shiny_text(img, (cx, (plate[1] + plate[3]) // 2 + 1), "INTERMISSION", 32, width=3)
     # a little board of tiles spelling the message
     base = cell_base(board_picture())
     word = "NEW ROUND"
-    x0 = w // 2 - (len(word) * PITCH_X - 1) // 2
+    tx0 = cx - (len(word) * PITCH_X) // 2 - FACE_X // 2
     for k, ch in enumerate(word):
         if ch != " ":
-            img.alpha_composite(tile_face(base, ch), (x0 + k * PITCH_X, 118))
-    gfx.text(img, (w // 2, 190), "All forty puzzles have been played.", 16, fill=(255, 255, 255), face="bold",
-             shadow=(20, 0, 30))
-    gfx.text(img, (w // 2, 216), "A new round starts in a moment.", 16, fill=(255, 255, 255), face="bold",
-             shadow=(20, 0, 30))
-    gfx.text(img, (w // 2, 254), "STAY TUNED", 20, fill=(255, 200, 90), face="bold", outline=(70, 20, 0),
-             outline_width=2, shadow=None)
+            img.alpha_composite(tile_face(base, ch).crop((FACE_X - 2, 0, TILE_W, TILE_H)),
+                                (tx0 + k * PITCH_X + FACE_X - 2, 128))
+    S.text(img, (cx, 178), "ALL FORTY PUZZLES HAVE BEEN PLAYED", 13, fill=(255, 255, 255), outline=S.INK, width=2)
+    S.text(img, (cx, 198), "THE NEXT ROUND STARTS IN A MOMENT", 13, fill=(255, 255, 255), outline=S.INK, width=2)
+    sign = (cx - 86, 222, cx + 86, 252)
+    S.shadow(img, sign, 10, offset=(2, 3), blur=3)
+    sin, sr = S.gold_rim(img, sign, 10, 3, bright=True)
+    S.fill_grad(img, sin, "red", 0.6, 0.25, sr)
+    S.text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=S.rc("red", 0.02),
+           width=2, drop=False)
     return q(img)
-
-
-def banner(text, sub, colour):
-    w, h = BOARD_SIZE
-    img = gfx.canvas(w, h)
-    gfx.panel(img, (20, 14, w - 24, h - 18), colour, gfx.mix(colour, (0, 0, 0), 0.5), edge=(255, 240, 160),
-              edge_width=3, radius=12)
-    gfx.text(img, (w // 2 - 2, h // 2 - 10), text, 30, fill=(255, 255, 255), outline=(0, 0, 0))
-    if sub:
-        gfx.text(img, (w // 2 - 2, h // 2 + 18), sub, 13, fill=(255, 240, 200), face="sans")
-    return q(img, masked=True)
 
 
 def build(a):
@@ -275,4 +382,3 @@ def build(a):
     a.bitmap(151, solved_panel(a), WHO)
     a.bitmap(158, star_sprite(), WHO)
     a.bitmap(207, interlude(a), WHO)
-    a.bitmap(220, banner("LOSE A TURN", "the next player spins", (150, 20, 40)), WHO)

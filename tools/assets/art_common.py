@@ -153,9 +153,47 @@ def stage(w=640, h=480, centre=(320, 160)):
     return img
 
 
+SPOTS = (96, 208, 320, 432, 544)   # the lamps hanging from the truss
+
+
+def lighting_rig(img):
+    """A studio's lighting truss across the top, its lamps shining down in
+    soft beams onto the stage."""
+    w, h = img.size
+    beams = gfx.canvas(w, h)
+    bd = ImageDraw.Draw(beams)
+    for k, x in enumerate(SPOTS):
+        lean = (x - w / 2) * 0.35
+        bd.polygon([(x - 9, 46), (x + 9, 46), (x - lean + 95, h - 40), (x - lean - 95, h - 40)],
+                   fill=(170, 70, 240, 56))
+        bd.ellipse([x - lean - 110, h - 78, x - lean + 110, h - 10], fill=(190, 100, 250, 60))
+    img.alpha_composite(beams.filter(ImageFilter.GaussianBlur(10)))
+    d = ImageDraw.Draw(img)
+    # the truss: two tubes with a zigzag between them
+    x0, x1, top, bottom = 28, w - 29, 20, 34
+    for y in (top, bottom):
+        d.rectangle([x0, y - 2, x1, y + 2], fill=(40, 36, 60))
+        d.line([(x0, y - 1), (x1, y - 1)], fill=(170, 165, 200))
+        d.line([(x0, y), (x1, y)], fill=(120, 115, 150))
+    for x in range(x0, x1 - 13, 14):
+        d.line([(x, top + 2), (x + 7, bottom - 2)], fill=(110, 105, 140), width=2)
+        d.line([(x + 7, bottom - 2), (x + 14, top + 2)], fill=(110, 105, 140), width=2)
+    # the lamps: a yoke, a can, a lens glowing at its mouth
+    for x in SPOTS:
+        lean = (x - w / 2) * 0.02
+        d.rectangle([x - 2, bottom + 2, x + 2, bottom + 6], fill=(60, 56, 80))
+        d.polygon([(x - 8, bottom + 5), (x + 8, bottom + 5), (x + 10 - lean, bottom + 20), (x - 10 - lean, bottom + 20)],
+                  fill=(30, 26, 44), outline=(130, 125, 160))
+        d.ellipse([x - 10 - lean, bottom + 16, x + 10 - lean, bottom + 24], fill=(255, 250, 220),
+                  outline=(255, 220, 120))
+        d.ellipse([x - 5 - lean, bottom + 18, x + 5 - lean, bottom + 22], fill=(255, 255, 255))
+
+
 def background():
-    """Asset 70: the backdrop of the pre-game and set-up screens."""
+    """Asset 70: the backdrop of the pre-game and set-up screens, a stage
+    under its lighting rig, framed by marquee bulbs."""
     img = stage()
+    lighting_rig(img)
     gfx.bulbs(img, (8, 8, 631, 471), spacing=18, radius=3, on=(255, 230, 140))
     return P.quantize(img)
 
@@ -176,7 +214,7 @@ def frame(img, box, title=None, radius=12, bulbs=True):
 SEAT_COLUMN = (2, 6, 149, 318)       # seat plates 26..128, markers 6..23, the arrow lane 132..145
 ARROW_LANE = (132, 13, 145, 312)
 BAR_HOUSING = (152, 13, 619, 156)    # round the bar (164, 20)-(607, 125) and its strip (159, 128)-(608, 147)
-BOARD_FRAME = (151, 167, 509, 293)   # round the board (155, 180)-(505, 280)
+BOARD_FRAME = (151, 167, 514, 293)   # round the board (155, 180)-(505, 280) and its right margin
 STOP_BAY = (525, 164, 625, 309)      # round the stop button (535, 206), inside the win dialog's area
 PILLAR_X = 626                       # a column of lights down the right edge, beside the win dialog
 KEYBOARD_BAY = (17, 325, 352, 461)   # round the keyboard (25, 332)-(344, 453)
@@ -265,6 +303,12 @@ def game_ground():
     x0, y0, x1, y1 = BOARD_FRAME
     for y in (y0 + 7, y1 - 7):
         marquee(img, x0 + 10, y, x1 - 10, y, 12)
+    # right of the board, a margin as wide as the one inside its left edge,
+    # so that the tiles sit in the middle of the frame
+    import art_board
+    margin = gfx.canvas(art_board.FACE_X, art_board.BOARD_SIZE[1])
+    art_board.board_ground(margin, 0, art_board.FACE_X - 1)
+    img.alpha_composite(margin, (art_board.BOARD_AT[0] + art_board.BOARD_SIZE[0], art_board.BOARD_AT[1]))
 
     # the keyboard's bay
     housing(img, KEYBOARD_BAY, radius=12, rim=4)

@@ -1,9 +1,10 @@
 """Pictures of the light bar's features: the bandit scene (175) with its
 moving part (176), the bounce, double, grab-bonus and bonus panels (178, 190,
-191, 192) and the reveal banner (181).
+191, 192), the free letter's panel (181) and, in the same style, the lost
+turn's (220).
 
 Places and limits (what the game draws where, and what takes it away again):
-- the four panels: masked over the board at (155, 180), wiped by the board
+- the six panels: masked over the board at (155, 180), wiped by the board
   snapshot, so inside the board's 351x101.
 - the bonus amount is written by the game in black (font 52, 12 pixels a
   digit and 15 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
@@ -48,10 +49,13 @@ def panel(name, title, sub=None, title_size=34, title_y=30):
     """A feature panel over the board: gold rim, marquee bulbs, a face in the
     feature's colour, a shiny title and a line under it."""
     img = gfx.canvas(BOARD_W, BOARD_H)
-    box = (4, 2, BOARD_W - 6, BOARD_H - 4)
-    inner, r2 = S.gold_rim(img, box, 16, 4, bright=True)
+    # over the whole board from the first column of tiles, its corners no
+    # rounder than a tile's, so that no piece of a tile shows round it
+    box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
+    inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
+    r2 = 3
     S.fill_grad(img, inner, name, 0.62, 0.1, r2)
-    cx = BOARD_W // 2
+    cx = (box[0] + box[2]) // 2
     bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
     skip = (cx - 118, bulb_box[3] - 14, cx + 118, BOARD_H) if sub else None
     S.bulbs(img, bulb_box, 16, radius=2, skip=skip)
@@ -97,7 +101,7 @@ def bonus_panel():
 
 
 def grab_panel():
-    img = panel("teal", "GRAB BONUS", title_size=28, title_y=29)
+    img = panel("blue", "GRAB BONUS", title_size=28, title_y=29)
     money_plate(img, GRAB_TEXT, 6, "teal", "YOUR BANK  $", "WIN OR LOSE!")
     return img
 
@@ -230,4 +234,7 @@ def build(a):
     a.bitmap(190, q(double_panel(), masked=True), WHO)
     a.bitmap(191, q(grab_panel(), masked=True), WHO)
     a.bitmap(192, q(bonus_panel(), masked=True), WHO)
-    a.bitmap(181, art_board.banner("FREE LETTER", "a letter turns over for free", (20, 160, 200)), WHO)
+    a.bitmap(181, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
+                    masked=True), WHO)
+    a.bitmap(220, q(panel("purple", "LOSE A TURN", "THE NEXT PLAYER SPINS", title_size=34, title_y=36),
+                    masked=True), WHO)

@@ -106,29 +106,31 @@ HELP_TEXT = [
 ]
 
 # Set-up screens.
-SEAT_BUTTON = 44
+SEAT_W, SEAT_H = 46, 52        # a key of the seats and computer-seats rows (and its lit picture)
 SEAT_PITCH = 48
+ROW_H = SEAT_H + 18            # the keys and the little figures under them
 SEATS_ROW = (97, 200, 310)        # row picture and its place; hit map 99 at the same place
 COMPS_ROW = (103, 170, 310)       # hit map 101 at the same place
 SEATS_LABEL = (98, 95, 197)
 COMPS_LABEL = (102, 92, 193)
-LABEL_W, LABEL_H = 456, 100
+LABEL_W, LABEL_H = 456, 88
 SEAT_LIT = {2: 92, 3: 93, 4: 94, 5: 95, 6: 96}   # lit button showing this digit
 COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
 
-TARGET_W, TARGET_H = 104, 66
 # The four targets climb a staircase from left to right, smallest first, so
-# that they read in order.  Each lit picture starts at its fixed place and
-# reaches to its button, holding the screen as it is around it.
-TARGETS = [  # key colour, lit asset, its place, the button's place, label, line under it
-    (1, 164, (220, 243), (218, 376), "60 000", "A QUICK GAME"),
-    (2, 161, (220, 353), (318, 351), "200 000", "THE CLASSIC"),
-    (3, 162, (22, 297), (418, 326), "500 000", "A LONG EVENING"),
-    (4, 163, (415, 297), (518, 301), "NO LIMIT", "ON AND ON"),
+# that they read in order; each step, down to the floor, is its button.  Each
+# lit picture starts at its fixed place and reaches over its whole step,
+# holding the screen as it is around it.
+STEP_W, STEP_PITCH, STEP_RISE, FLOOR_Y = 96, 100, 25, 452
+TARGETS = [  # key colour, lit asset, its place, the step's top left, label, line under it, colour
+    (1, 164, (220, 243), (220, 378), "60 000", "A QUICK GAME", "blue"),
+    (2, 161, (220, 353), (320, 353), "200 000", "THE CLASSIC", "green"),
+    (3, 162, (22, 297), (420, 328), "500 000", "A LONG GAME", "orange"),
+    (4, 163, (415, 297), (520, 303), "NO LIMIT", "ON AND ON", "red"),
 ]
 TARGET_MAP = (160, 0, 248)
-TARGET_LIT_SIZE = (max(b[0] + TARGET_W - p[0] for _, _, p, b, _, _ in TARGETS),
-                   max(b[1] + TARGET_H - p[1] for _, _, p, b, _, _ in TARGETS))
+TARGET_LIT_SIZE = (max(b[0] + STEP_W - p[0] for _, _, p, b, _, _, _ in TARGETS),
+                   max(FLOOR_Y + 1 - p[1] for _, _, p, b, _, _, _ in TARGETS))
 
 # The splash's link, 238 < x <= 402 and 411 < y <= 422 on the screen.
 SPLASH_AT = (86, 126)
@@ -802,53 +804,100 @@ def mode_screen(a, bg):
 
 
 def seat_button(digit, lit):
-    """A round 44x44 podium light with a big digit; lit, it turns to amber
-    with a gold halo."""
-    s = SEAT_BUTTON
-    img = gfx.canvas(s, s)
+    """A podium key, SEAT_W x SEAT_H: a gold rim round a glossy face with a
+    big digit; lit, the rim blazes and the face turns amber.  Lit or not it
+    covers the same pixels, so that the lit key never reaches past the key
+    it lights."""
+    w, h = SEAT_W, SEAT_H
+    img = gfx.canvas(w, h)
+    box = (0, 0, w - 1, h - 1)
     d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box, radius=11, fill=rc("gold", 0.08) + (255,))
     if lit:
-        d.ellipse([0, 0, s - 2, s - 2], fill=rc("gold", 0.55))
-        d.ellipse([1, 1, s - 3, s - 3], fill=rc("gold", 1.0))
+        d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=rc("gold", 1.0) + (255,))
+        inner, r2 = gold_rim(img, (3, 3, w - 4, h - 4), 9, 3, bright=True)
     else:
-        d.ellipse([3, 4, s - 2, s - 1], fill=(0, 0, 0, 170))
-    d.ellipse([2, 2, s - 4, s - 4], fill=rc("gold", 0.08))
-    rim = grad((s - 7, s - 7), "gold", 0.98 if lit else 0.85, 0.45 if lit else 0.3)
-    m = Image.new("L", rim.size, 0)
-    ImageDraw.Draw(m).ellipse([0, 0, rim.width - 1, rim.height - 1], fill=255)
-    img.paste(rim, (3, 3), m)
+        inner, r2 = gold_rim(img, (1, 1, w - 2, h - 2), 10, 4)
     name = "orange" if lit else "blue"
-    fc = grad((s - 15, s - 15), name, 0.95 if lit else 0.65, 0.5 if lit else 0.18)
-    m = Image.new("L", fc.size, 0)
-    ImageDraw.Draw(m).ellipse([0, 0, fc.width - 1, fc.height - 1], fill=255)
-    img.paste(fc, (7, 7), m)
-    d.ellipse([13, 9, s - 17, 17], fill=rc(name, 1.0 if lit else 0.75))
-    text(img, (s // 2 - 1, s // 2), str(digit), 22, fill=(255, 255, 255), outline=rc(name, 0.02), width=2, drop=False)
+    face(img, inner, r2, name, lit=lit)
+    x0, y0, x1, y1 = inner
+    text(img, ((x0 + x1) // 2, (y0 + y1) // 2 + 1), str(digit), 30, fill=(255, 252, 215) if lit else (255, 255, 255),
+         outline=rc(name, 0.02), width=3, drop=False)
     return img
 
 
-def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, lit_assets, made):
-    """A label and a row of digit buttons over the backdrop; the hit map from
-    the row's places."""
+def person(d, x, y, colour):
+    """A little contestant, 6x12, its top left at (x, y): a round head over
+    shoulders, with a gap between neighbours even six to a key."""
+    d.ellipse([x + 1, y, x + 4, y + 3], fill=colour)
+    d.rounded_rectangle([x, y + 5, x + 5, y + 11], radius=2, fill=colour)
+    d.rectangle([x, y + 9, x + 5, y + 11], fill=colour)
+
+
+def monitor(d, x, y, colour):
+    """A little computer, 7x11, its top left at (x, y)."""
+    d.rectangle([x, y + 1, x + 6, y + 6], fill=colour)
+    d.rectangle([x + 1, y + 2, x + 5, y + 5], fill=rc("teal", 0.1))
+    d.rectangle([x + 3, y + 7, x + 3, y + 8], fill=colour)
+    d.rectangle([x + 1, y + 9, x + 5, y + 10], fill=colour)
+
+
+def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, lit_assets, made, icon):
+    """A set-up screen of digit keys: the heading plate over a console that
+    holds the row of keys, and under each key as many little figures as it
+    stands for.  The keys and the figures (the row picture) are drawn first;
+    the heading and console (the label picture) come over them with holes
+    where the row is, so the console frames the keys from every side though
+    the row cannot reach left of its first key.  The hit map comes from the
+    keys' own places."""
     scene = Scene(bg)
     ground = Scene(bg)
     asset, rx, ry = row
-    im = gfx.canvas(SEAT_PITCH * (len(digits) - 1) + SEAT_BUTTON, SEAT_BUTTON)
+    row_w = SEAT_PITCH * (len(digits) - 1) + SEAT_W
+    im = gfx.canvas(row_w, ROW_H)
+    d = ImageDraw.Draw(im)
     regions = []
     for n, digit in enumerate(digits):
         im.alpha_composite(seat_button(digit, False), (n * SEAT_PITCH, 0))
-        regions.append((n * SEAT_PITCH + 3, 3, n * SEAT_PITCH + SEAT_BUTTON - 4, SEAT_BUTTON - 4, colours[n]))
-    scene.put(a, asset, im, rx, ry, masked=True)
-    a.bitmap(hit_map, region_map(im.width, SEAT_BUTTON, regions), WHO)
+        regions.append((n * SEAT_PITCH + 1, 1, n * SEAT_PITCH + SEAT_W - 2, SEAT_H - 2, colours[n]))
+        cx = n * SEAT_PITCH + SEAT_W // 2
+        if digit == 0:
+            text(im, (cx, SEAT_H + 10), "NONE", 9, fill=rc("gold", 0.95), outline=INK, width=1, drop=False)
+        else:
+            step = 8
+            x = cx - (digit * step - 1) // 2
+            for k in range(digit):
+                (person if icon == "person" else monitor)(d, x + k * step, SEAT_H + 5,
+                                                          rc("gold", 0.95) if icon == "person" else rc("teal", 0.9))
+    row_pic = scene.over(im, rx, ry, masked=True)
+    a.bitmap(asset, row_pic, WHO)
+    scene.paste(row_pic, rx, ry, masked=True)
+    a.bitmap(hit_map, region_map(row_w, SEAT_H, regions), WHO)
 
     n, lx, ly = label_at
-    lab, inner = plate(LABEL_W, LABEL_H, "red", radius=16, t=(0.45, 0.06))
-    bulbs(lab, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2)
+    mid = rx + row_w // 2                       # the row's middle on the screen
+    console = (mid - row_w // 2 - 34, ry - 14, mid + row_w // 2 + 34, ry + ROW_H + 14)
+    lab = gfx.canvas(max(LABEL_W, console[2] - lx + 8), console[3] - ly + 8)
+    head, inner = plate(LABEL_W, LABEL_H + 12 * (len(lines) - 1), "red", radius=16, t=(0.45, 0.06))
+    bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2)
     cx = (inner[0] + inner[2]) // 2
-    shiny_text(lab, (cx, inner[1] + 30), heading, gfx.fit_text(heading, inner[2] - inner[0] - 40, 28), width=3)
+    shiny_text(head, (cx, inner[1] + 27), heading, gfx.fit_text(heading, inner[2] - inner[0] - 40, 28), width=3)
     for k, line in enumerate(lines):
-        text(lab, (cx, inner[1] + 58 + 16 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
+        text(head, (cx, inner[1] + 52 + 14 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
              drop=False)
+    # the console, in the label's own terms
+    cb = tuple(v - o for v, o in zip(console, (lx, ly, lx, ly)))
+    shadow(lab, cb, 14, offset=(3, 4), blur=4)
+    cin, cr = gold_rim(lab, cb, 14, 4)
+    fill_grad(lab, cin, "purple", 0.28, 0.04, cr)
+    bulbs(lab, (cin[0] + 6, cin[1] + 6, cin[2] - 6, cin[3] - 6), 15, radius=2)
+    lab.alpha_composite(head, (0, 0))
+    # the holes where the row shows through
+    alpha = np.array(lab.split()[3])
+    row_mask = np.asarray(row_pic) != 0
+    oy, ox = ry - ly, rx - lx
+    alpha[oy:oy + row_mask.shape[0], ox:ox + row_mask.shape[1]][row_mask] = 0
+    lab.putalpha(Image.fromarray(alpha))
     scene.put(a, n, lab, lx, ly, masked=True)
 
     for n, digit in enumerate(digits):
@@ -856,6 +905,37 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
         if lit is not None and lit not in made:
             made.add(lit)
             a.bitmap(lit, ground.over(seat_button(digit, True), rx + n * SEAT_PITCH, ry, masked=True), WHO)
+
+
+def target_step(h, label, sub, name, lit=False):
+    """One step of the target staircase, STEP_W x h: a gold-rimmed block with
+    a lit tread on top, the amount and its line at the top of its face and
+    marquee bulbs round the face; lit, it blazes."""
+    w = STEP_W
+    img = gfx.canvas(w, h)
+    box = (0, 0, w - 1, h - 1)
+    if lit:
+        ImageDraw.Draw(img).rounded_rectangle(box, radius=9, fill=rc("gold", 1.0) + (255,))
+        inner, r2 = gold_rim(img, (2, 2, w - 3, h - 3), 8, 4, bright=True)
+    else:
+        inner, r2 = gold_rim(img, box, 9, 4)
+    face(img, inner, r2, name, lit=lit)
+    x0, y0, x1, y1 = inner
+    d = ImageDraw.Draw(img)
+    # the tread: a bright edge along the top of the step
+    d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y0 + 6], radius=2, fill=rc("gold", 1.0 if lit else 0.8))
+    bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 56))
+    cx = (x0 + x1) // 2
+    # one size for every amount (the words have their own) and one for every
+    # line under them, set by the widest, with room to spare inside the rim
+    amounts = [t[4] for t in TARGETS if t[4][0].isdigit()]
+    size = min(gfx.fit_text(t, x1 - x0 - 22, 22) for t in (amounts if label in amounts else [label]))
+    text(img, (cx, y0 + 30), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), outline=rc(name, 0.02),
+         width=2)
+    ss = min(gfx.fit_text(t[5], x1 - x0 - 30, 10) for t in TARGETS)
+    text(img, (cx, y0 + 47), sub, ss, fill=rc("gold", 1.0 if lit else 0.9), outline=rc(name, 0.02), width=2,
+         drop=False)
+    return img
 
 
 def target_screen(a, bg):
@@ -867,24 +947,20 @@ def target_screen(a, bg):
          width=2, drop=False)
     scene.paste(scene.over(heading, 40, 96), 40, 96)
 
-    # the staircase: a step under each button, down to the floor
-    stairs = gfx.canvas(640, 480)
-    floor = 452
-    for k, (_, _, _, (x, y), _, _) in enumerate(TARGETS):
-        step = (x + 2, y + TARGET_H - 12, x + TARGET_W - 6, floor)
-        shadow(stairs, step, 4, offset=(3, 3), blur=3)
-        ib, r2 = gold_rim(stairs, step, 4, 3)
-        fill_grad(stairs, ib, "purple", 0.5 - 0.06 * k, 0.1, r2)
-        # a row of lights along each tread
-        for bx in range(ib[0] + 9, ib[2] - 4, 14):
-            ImageDraw.Draw(stairs).ellipse([bx - 2, ib[1] + 12, bx + 2, ib[1] + 16], fill=rc("gold", 0.97))
-    scene.paste(scene.over(stairs, 0, 0), 0, 0)
-
     # the trophy on the left, where the climb leads
     cup = gfx.canvas(190, 200)
-    glow_ = gfx.canvas(190, 200)
-    ImageDraw.Draw(glow_).ellipse([25, 15, 165, 155], fill=(255, 200, 90, 120))
-    cup.alpha_composite(glow_.filter(ImageFilter.GaussianBlur(16)))
+    # a spotlit disc behind it, with rays
+    disc = gfx.canvas(190, 200)
+    dd = ImageDraw.Draw(disc)
+    dd.ellipse([22, 10, 168, 156], fill=rc("purple", 0.3) + (255,))
+    dd.ellipse([26, 14, 164, 152], fill=rc("purple", 0.5) + (255,))
+    gfx.rays(disc, (95, 83), 16, rc("purple", 0.75), alpha=255, spread=0.07)
+    m = Image.new("L", (190, 200), 0)
+    ImageDraw.Draw(m).ellipse([26, 14, 164, 152], fill=255)
+    ring = gfx.canvas(190, 200)
+    ImageDraw.Draw(ring).ellipse([22, 10, 168, 156], fill=rc("purple", 0.3) + (255,))
+    ring.paste(disc, (0, 0), m)
+    cup.alpha_composite(ring)
     import art_turn
     cup.alpha_composite(art_turn.trophy(150, 160), (20, 8))
     pb = (22, 166, 167, 196)
@@ -895,19 +971,20 @@ def target_screen(a, bg):
          outline=(60, 0, 10), width=2, drop=False)
     scene.paste(scene.over(cup, 18, 250), 18, 250)
 
+    # the staircase; every step a button
+    stairs = gfx.canvas(640, 480)
     regions = []
-    for colour, asset, _, (x, y), label, sub in TARGETS:
-        img, ib = show_button(TARGET_W, TARGET_H, label, "green", size=19, sub=sub, radius=12)
-        scene.paste(scene.over(img, x, y), x, y)
-        regions.append((x + ib[0] - 3, y + ib[1] - 3 - TARGET_MAP[2], x + ib[2] + 3, y + ib[3] + 3 - TARGET_MAP[2],
-                        colour))
+    for colour, asset, _, (x, y), label, sub, name in TARGETS:
+        shadow(stairs, (x, y, x + STEP_W - 1, FLOOR_Y), 9, offset=(4, 3), blur=4)
+        stairs.alpha_composite(target_step(FLOOR_Y + 1 - y, label, sub, name), (x, y))
+        regions.append((x + 1, y + 1 - TARGET_MAP[2], x + STEP_W - 2, FLOOR_Y - 1 - TARGET_MAP[2], colour))
+    scene.paste(scene.over(stairs, 0, 0), 0, 0)
     a.bitmap(159, P.indexed(scene.idx), WHO)
     a.bitmap(TARGET_MAP[0], region_map(640, 480 - TARGET_MAP[2], regions), WHO)
-    for colour, asset, (lx, ly), (x, y), label, sub in TARGETS:
-        img, _ = show_button(TARGET_W, TARGET_H, label, "green", lit=True, size=19, sub=sub, radius=12)
+    for colour, asset, (lx, ly), (x, y), label, sub, name in TARGETS:
         # one size for all four (the largest reach): the rest is the screen
         lit = gfx.canvas(*TARGET_LIT_SIZE)
-        lit.alpha_composite(img, (x - lx, y - ly))
+        lit.alpha_composite(target_step(FLOOR_Y + 1 - y, label, sub, name, lit=True), (x - lx, y - ly))
         a.bitmap(asset, scene.over(lit, lx, ly), WHO)
 
 
@@ -921,10 +998,10 @@ def build(a):
 
     made = set()
     row_screen(a, bg, SEATS_ROW, 99, SEATS_LABEL, [2, 3, 4, 5, 6], [5, 6, 7, 8, 9], "HOW MANY PLAYERS?",
-               ["two to six seats play in turn"], SEAT_LIT, made)
+               ["two to six seats play in turn"], SEAT_LIT, made, "person")
     row_screen(a, bg, COMPS_ROW, 101, COMPS_LABEL, [0, 1, 2, 3, 4, 5], [10, 11, 12, 13, 14, 15],
                "HOW MANY COMPUTERS?", ["the computer plays the last seats;", "at least one seat stays human"],
-               COMP_LIT, made)
+               COMP_LIT, made, "monitor")
     target_screen(a, bg)
 
     # the in-game menu: backdrop, panel and hit map

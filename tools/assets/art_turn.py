@@ -20,7 +20,7 @@ MENU_MAP_SIZE = (64, 46)      # the button's whole face
 
 BAR_AT = (164, 20)
 BAR_SIZE = (444, 106)
-LAMP_W, LAMP_H = 20, 104
+LAMP_W, LAMP_H = 21, 105
 STRIP_AT = (159, 128)
 STRIP_SIZE = (450, 20)
 STOP_AT = (535, 206)
@@ -42,8 +42,12 @@ LABEL_Y = 262          # the labels' baseline
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
-SPECIAL_COLOUR = {1: (40, 200, 230), 2: (40, 40, 50), 3: (245, 175, 20), 6: (40, 200, 80), 10: (250, 140, 20),
-                  11: (200, 20, 30), 12: (250, 140, 20), 17: (40, 40, 50), 18: (150, 255, 60)}
+SPECIAL_COLOUR = {1: (40, 200, 230), 2: (84, 84, 96), 3: (250, 200, 40), 6: (30, 170, 70), 10: (250, 130, 20),
+                  11: (220, 30, 40), 12: (250, 130, 20), 17: (84, 84, 96), 18: (60, 210, 90)}
+# The money lamps by size: blue for the small amounts, purple, then the big ones.
+VALUE_COLOUR = {100: (50, 100, 235), 200: (50, 100, 235), 400: (150, 60, 220), 500: (150, 60, 220),
+                600: (150, 60, 220), 800: (60, 130, 245), 1000: (60, 130, 245), 2000: (180, 70, 235),
+                4000: (200, 80, 240)}
 
 
 def q(img, masked=False):
@@ -170,35 +174,100 @@ def menu_button(a):
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
 
+def lamp_label(label, w, h, size, ink):
+    """A lamp's label written upwards, bold and condensed, drawn four times
+    larger and shrunk so that its strokes stay even."""
+    k = 4
+    f = gfx.font(size * k, "cond")
+    big = Image.new("RGBA", (h * k, w * k), (0, 0, 0, 0))
+    ImageDraw.Draw(big).text((h * k / 2, w * k / 2 + k / 2), label, font=f, fill=ink + (255,), anchor="mm")
+    return big.resize((h, w), Image.LANCZOS).rotate(90, expand=True)
+
+
 def lamp(pos, value, lit):
-    """One position of the bar, 20x104: a tall lamp of coloured glass with a
-    bulb at its top and its value or name written upwards.  Unlit, the glass
-    is deep and the label pale; lit, it blazes white-gold with the colour at
-    its rim and the label dark."""
-    img = gfx.canvas(LAMP_W, LAMP_H)
-    d = ImageDraw.Draw(img)
-    base = SPECIAL_COLOUR.get(pos, (40, 90, 220) if pos % 2 else (150, 40, 200))
+    """One position of the bar, 21x105: a cell of the bar's chrome grid (its
+    right column is the divider to the next cell) holding a round bulb and,
+    under it, a tall lens of coloured glass with the value or the special's
+    name written upwards.  Unlit, bulb and glass are dark and the name glows
+    faintly in the glass's colour; lit, the bulb blazes white with a flare,
+    the glass floods with light from a white-hot core out to its colour, and
+    the name stands in dark ink on it."""
+    base = SPECIAL_COLOUR.get(pos, VALUE_COLOUR.get(value, (40, 90, 220)))
+    w, h = LAMP_W, LAMP_H
+    body = w - 1
+    cx, bulb_cy, bulb_r = body / 2, 10.5, 8
+    lens = (1, 22, body - 2, h - 3)
+
+    def paint(img, k):
+        d = ImageDraw.Draw(img)
+        W, H = w * k, h * k
+        # the cell: chrome grid round it, the divider at its right
+        d.rectangle([0, 0, W - 1, H - 1], fill=(12, 8, 22))
+        d.rectangle([0, 0, body * k - 1, H - 1], fill=(255, 236, 150) if lit else gfx.mix(base, (0, 0, 0), 0.84))
+        # the bulb's chrome socket
+        r = (bulb_r + 1.6) * k
+        d.ellipse([cx * k - r, bulb_cy * k - r, cx * k + r, bulb_cy * k + r],
+                  fill=(255, 244, 200) if lit else (96, 92, 112))
+        r = (bulb_r + 0.6) * k
+        d.ellipse([cx * k - r, bulb_cy * k - r, cx * k + r, bulb_cy * k + r], fill=(20, 14, 30))
+        # the lens: a rounded pane in a dark rim
+        x0, y0, x1, y1 = [v * k for v in lens]
+        d.rounded_rectangle([x0 - k, y0 - k, x1 + k, y1 + k], radius=4 * k,
+                            fill=(255, 246, 200) if lit else (6, 4, 12))
+        if lit:
+            d.rounded_rectangle([x0, y0, x1, y1], radius=3 * k, fill=gfx.mix(base, (255, 255, 255), 0.35))
+        else:
+            top, bottom = gfx.mix(base, (0, 0, 0), 0.5), gfx.mix(base, (0, 0, 0), 0.76)
+            for yy in range(int(y0), int(y1) + 1):
+                t = (yy - y0) / max(1, y1 - y0)
+                d.line([(x0 + (k if yy < y0 + 3 * k or yy > y1 - 3 * k else 0), yy),
+                        (x1 - (k if yy < y0 + 3 * k or yy > y1 - 3 * k else 0), yy)], fill=gfx.mix(top, bottom, t))
+            # a sheen down the left of the glass
+            d.rectangle([x0 + 2 * k, y0 + 4 * k, x0 + 3 * k, y1 - 4 * k], fill=gfx.mix(top, (255, 255, 255), 0.18))
+        # the bulb
+        r = bulb_r * k
+        if lit:
+            for s in range(10):
+                t = s / 9
+                rr = r * (1 - 0.75 * t)
+                d.ellipse([cx * k - rr, bulb_cy * k - rr, cx * k + rr, bulb_cy * k + rr],
+                          fill=gfx.mix(gfx.mix(base, (255, 240, 160), 0.5), (255, 255, 255), t))
+        else:
+            d.ellipse([cx * k - r, bulb_cy * k - r, cx * k + r, bulb_cy * k + r], fill=gfx.mix(base, (0, 0, 0), 0.55))
+            rr = r * 0.62
+            d.ellipse([cx * k - rr, bulb_cy * k - rr - r * 0.15, cx * k + rr, bulb_cy * k + rr - r * 0.15],
+                      fill=gfx.mix(base, (0, 0, 0), 0.35))
+            d.ellipse([(cx - 4) * k, (bulb_cy - 5) * k, (cx - 1.5) * k, (bulb_cy - 2.5) * k],
+                      fill=gfx.mix(base, (255, 255, 255), 0.55))
+
+    img = gfx.supersample(paint, w, h, scale=4)
     if lit:
-        d.rounded_rectangle([0, 0, LAMP_W - 1, LAMP_H - 1], radius=4, fill=gfx.mix(base, (255, 255, 255), 0.3))
-        gfx.vgrad(img, (2, 2, LAMP_W - 3, LAMP_H - 3), (255, 255, 240), gfx.mix((255, 226, 110), base, 0.3),
-                  radius=3)
-        d.ellipse([2, 2, LAMP_W - 3, 17], fill=(255, 255, 255))
-        d.ellipse([5, 5, LAMP_W - 6, 14], fill=(255, 250, 190))
-        ink = gfx.mix(base, (0, 0, 0), 0.55)
-    else:
-        face = gfx.mix(base, (0, 0, 0), 0.42 if pos in SPECIAL else 0.5)
-        d.rounded_rectangle([0, 0, LAMP_W - 1, LAMP_H - 1], radius=4, fill=gfx.mix(face, (0, 0, 0), 0.5))
-        gfx.vgrad(img, (1, 1, LAMP_W - 2, LAMP_H - 2), gfx.mix(face, (255, 255, 255), 0.12),
-                  gfx.mix(face, (0, 0, 0), 0.3), radius=3)
-        d.ellipse([3, 3, LAMP_W - 4, 16], fill=(46, 40, 52))
-        d.ellipse([5, 4, LAMP_W - 6, 13], fill=(78, 70, 82))
-        d.ellipse([7, 5, 10, 8], fill=(150, 140, 150))
-        ink = (215, 215, 232)
+        # the glass lit from behind: white-hot down its middle, its colour at the rim
+        lx0, ly0, lx1, ly1 = lens
+        yy, xx = np.mgrid[0:h, 0:w].astype(float)
+        u = np.abs(xx - (lx0 + lx1) / 2) / ((lx1 - lx0) / 2 + 0.5)
+        v = np.abs(yy - (ly0 + ly1) / 2) / ((ly1 - ly0) / 2 + 0.5)
+        t = np.clip(np.maximum(u ** 1.6, v ** 6), 0, 1)
+        hot, rim = np.array((255, 255, 238), float), np.array(gfx.mix(base, (255, 255, 255), 0.3), float)
+        glow = hot[None, None, :] * (1 - t[:, :, None]) + rim[None, None, :] * t[:, :, None]
+        inside = (xx >= lx0) & (xx <= lx1) & (yy >= ly0 + 1) & (yy <= ly1 - 1)
+        px = np.array(img)
+        px[inside, :3] = glow[inside].astype(np.uint8)
+        img = Image.fromarray(px, "RGBA")
+        # the flare of the blazing bulb
+        fl = gfx.canvas(w, h)
+        fd = ImageDraw.Draw(fl)
+        c = (int(cx), int(bulb_cy))
+        fd.line([(c[0] - 9, c[1]), (c[0] + 9, c[1])], fill=(255, 255, 255, 200))
+        fd.line([(c[0], c[1] - 9), (c[0], c[1] + 9)], fill=(255, 255, 255, 200))
+        fd.ellipse([c[0] - 2, c[1] - 2, c[0] + 2, c[1] + 2], fill=(255, 255, 255, 255))
+        img.alpha_composite(fl)
     label = SPECIAL.get(pos, str(value))
-    txt = gfx.canvas(84, LAMP_W)
-    size = gfx.fit_text(label, 80, 13, "cond")
-    gfx.text(txt, (42, LAMP_W // 2), label, size, fill=ink, face="cond", shadow=None)
-    img.alpha_composite(txt.rotate(90, expand=True), (0, 19))
+    ink = gfx.mix(base, (0, 0, 0), 0.8) if lit else gfx.mix(base, (255, 255, 255), 0.5)
+    lw, lh = lens[2] - lens[0] + 1, lens[3] - lens[1] + 1
+    size = gfx.fit_text(label, lh - 8, 15 if label.isdigit() else 14, "cond")
+    txt = lamp_label(label, lw, lh, size, ink)
+    img.alpha_composite(txt, (lens[0], lens[1]))
     return img
 
 
@@ -210,8 +279,7 @@ def light_bar(a):
     """The bar 54 (444x106 at (164, 20)) with its 21 unlit lamps, the lit
     lamps 3..23, the arrow strip 150 and the arrow 148, the stop buttons."""
     positions = a.layout["positions"]
-    bar = gfx.canvas(*BAR_SIZE)
-    gfx.vgrad(bar, (0, 0, BAR_SIZE[0] - 1, BAR_SIZE[1] - 1), (26, 14, 40), (8, 4, 14))
+    bar = gfx.canvas(*BAR_SIZE, (12, 8, 22, 255))   # the grid the cells sit in
     for pos in range(1, 22):
         p = positions[pos]
         x = p["picture_x"] - BAR_AT[0]
@@ -329,11 +397,14 @@ def ground_crop(at, size):
 
 
 def finish_game_screen(a):
-    """Asset 1: the ground with the unlit bar, its empty strip and the menu
-    button already in place, as the spins and polls draw them, so that the
-    screen reads whole from the first frame of the lead-in."""
+    """Asset 1: the ground with the seat plates at rest, the empty board, the
+    keyboard, the unlit bar, its empty strip and the menu button already in
+    place, as the game draws them once it is under way, so that the screen
+    reads whole from the first frame the game shows."""
     screen = np.array(q(on_ground(gfx.canvas(640, 480), (0, 0))))
-    for n, (x, y) in ((54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)):
+    placed = [(54 + seat, (26, 19 + 50 * (seat - 1))) for seat in range(1, 7)]
+    placed += [(69, (155, 180)), (53, KEYBOARD_AT), (54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)]
+    for n, (x, y) in placed:
         pic = np.asarray(a.get(n))
         screen[y:y + pic.shape[0], x:x + pic.shape[1]] = pic
     a.bitmap(1, P.indexed(screen), WHO)
@@ -392,12 +463,21 @@ def win_dialog(a):
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, w - 1, h - 1], fill=(90, 50, 0))
     gfx.vgrad(img, (1, 1, w - 2, h - 2), (255, 226, 120), (170, 110, 20))
-    gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (42, 4, 34))
+    gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (52, 4, 20))
     d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
     gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
-    glow = gfx.canvas(w, h)
-    ImageDraw.Draw(glow).ellipse([24, 22, 178, 176], fill=(255, 200, 90, 150))
-    img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(16)))
+    # a spotlit disc with rays behind the trophy
+    import art_screens as S
+    disc = gfx.canvas(w, h)
+    dd = ImageDraw.Draw(disc)
+    dd.ellipse([26, 22, 176, 172], fill=S.rc("red", 0.5) + (255,))
+    gfx.rays(disc, (101, 97), 16, S.rc("red", 0.75), alpha=255, spread=0.07)
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).ellipse([30, 26, 172, 168], fill=255)
+    ring = gfx.canvas(w, h)
+    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=S.rc("gold", 0.55) + (255,))
+    ring.paste(disc, (0, 0), m)
+    img.alpha_composite(ring)
     img.alpha_composite(trophy(150, 160), (26, 20))
 
     # the banner slot
@@ -407,7 +487,7 @@ def win_dialog(a):
     d.rounded_rectangle([bx0, by0, bx0 + 254, by0 + 40], radius=10, fill=(90, 10, 40))
     gfx.text(img, (bx0 + 127, by0 + 20), "* * *", 18, fill=(200, 120, 150), shadow=None)
     mid = bx0 + 127
-    gfx.text(img, (mid, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 262, 24), fill=(255, 240, 150),
+    gfx.text(img, (mid, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 232, 24), fill=(255, 240, 150),
              outline=(90, 0, 40))
     gfx.text(img, (mid, 152), "The target is reached.", 13, fill=(255, 225, 235), face="sans")
     gfx.text(img, (mid, 170), "Play on with no target, or start anew.", 13, fill=(255, 225, 235), face="sans")

@@ -75,7 +75,7 @@ class Assets:
 
 def write_wav(path, rate, data):
     data = np.clip(data, -1.0, 1.0)
-    pcm = (data * 32000).astype("<i2")
+    pcm = np.round(data * 32767).astype("<i2")
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
