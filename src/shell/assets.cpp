@@ -265,7 +265,7 @@ bool is_built_file(const OpenedFile &file)
 // A sample object read as the library reads it, but its data in one read
 // instead of one call per 16-bit value (three quarters of the load's time
 // went there).  The library's own clean-up frees it: malloc'd like its own.
-void *load_sample_at_once(PACKFILE *f, long size)
+void *load_sample_at_once(PACKFILE *f, long)
 {
     const short bits = static_cast<short>(pack_mgetw(f));
     SAMPLE *s = static_cast<SAMPLE *>(std::calloc(1, sizeof(SAMPLE)));
@@ -280,12 +280,13 @@ void *load_sample_at_once(PACKFILE *f, long size)
     s->param = 0;
     const size_t values = static_cast<size_t>(s->len) * (s->stereo ? 2 : 1);
     const size_t bytes = values * (s->bits == 8 ? 1 : 2);
-    // The object holds its header and at least these values (anything after
-    // them is passed over, as the library's own loader does), or it is
-    // refused before anything is allocated for it.  Short of memory, a file
-    // that passed the walk above is never refused here: the library's way
-    // out of a datafile with an object that failed to load frees memory twice.
-    if ((s->bits != 8 && s->bits != 16) || size < 8 || static_cast<size_t>(size) - 8 < bytes) {
+    // The walk above has read these values from this very chunk, so they are
+    // there; what the chunk's header says of its size is not what bounds them
+    // (a compressed chunk that says less than it holds reads on), and it is
+    // not looked at, as the library's own loader does not.  Short of memory, a
+    // file that passed the walk is never refused here: the library's way out
+    // of a datafile with an object that failed to load frees memory twice.
+    if (s->bits != 8 && s->bits != 16) {
         std::free(s);
         return nullptr;
     }
