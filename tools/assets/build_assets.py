@@ -232,6 +232,93 @@ def write_icon(img, path):
         f.write("const char *quorv_icon_xpm[] = {\n" + body + ",\n0};\n")
 
 
+class _NotMadeYet(Exception):
+    pass
+
+
+_shared = None   # the assets as the parts start from them (a forked process sees them)
+
+
+def _build_part(name):
+    """Runs one part's build on a copy of the assets (in a process of its
+    own): what it made, or the number of an object of another part that it
+    needs and that is not made yet."""
+    assets, module = _shared, sys.modules[name]
+    made_before = set(assets.objects)
+    plain_get = assets.get
+
+    def get(n):
+        if n not in assets.objects:
+            raise _NotMadeYet(n)
+        return plain_get(n)
+
+    assets.get = get
+    try:
+        module.build(assets)
+    except _NotMadeYet as e:
+        return ("needs", e.args[0])
+    except SystemExit as e:   # a part's own message of what is wrong
+        return ("failed", str(e.code))
+    return ("made", {n: (assets.objects[n], assets.owner[n]) for n in assets.objects if n not in made_before})
+
+
+def build_side_by_side(assets, modules):
+    """Builds the parts at once, each in a process of its own (they only add
+    objects, and each object is made by one part).  A part that needs an
+    object of another part starts again, in a new process, once that object
+    is made.  What each part makes does not depend on where it was made; on
+    a system that cannot fork, the parts are built here one after another."""
+    import multiprocessing
+    import time
+    global _shared
+    _shared = assets
+    try:
+        context = multiprocessing.get_context("fork")
+    except ValueError:
+        context = None
+    if context is None:
+        for module in modules:
+            module.build(assets)
+        return
+    pools = []
+
+    def start(module):
+        pool = context.Pool(1)   # forked now: it sees every object made so far
+        pools.append(pool)
+        return pool.apply_async(_build_part, (module.__name__,))
+
+    began = time.monotonic()
+    try:
+        running = {module: start(module) for module in modules}
+        waiting = {}   # module -> the object it waits for
+        while running or waiting:
+            for module, job in list(running.items()):
+                if not job.ready():
+                    continue
+                del running[module]
+                what, value = job.get()
+                if what == "made":
+                    for n, ((kind, obj), who) in sorted(value.items()):
+                        assets._put(n, kind, obj, who)
+                elif what == "failed":
+                    raise SystemExit(value)
+                else:
+                    waiting[module] = value
+            for module, n in list(waiting.items()):
+                if n in assets.objects:
+                    del waiting[module]
+                    running[module] = start(module)
+                elif not running:
+                    raise SystemExit(f"asset builder: {module.__name__} needs object {n}, which no part makes")
+            if time.monotonic() - began > 600:   # a part's process lost (killed) leaves its job undone
+                raise SystemExit("asset builder: the parts were not all built within 600 s")
+            time.sleep(0.005)
+    finally:
+        for pool in pools:
+            pool.terminate()
+            pool.join()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--layout", required=True)
@@ -256,8 +343,10 @@ def main():
     import art_features
     import sounds
 
-    for module in (art_common, art_screens, art_board, art_turn, art_features, sounds):
-        module.build(assets)
+    # The common ground first (every other part draws on it), then the other
+    # parts side by side, each in a process of its own.
+    art_common.build(assets)
+    build_side_by_side(assets, (art_screens, art_board, art_turn, art_features, sounds))
 
     missing = [n for n in range(1, COUNT) if n not in assets.objects]
     if missing:
