@@ -80,12 +80,27 @@ wait_game_exit() {
     done
 }
 
+# The shared memory segments there are now, to be told apart from those a
+# game started after this makes (a segment left by an earlier program may
+# carry the same process number as its maker).
+shm_snapshot() {
+    SHM_BEFORE=" $(ipcs -m -p | awk '$1 ~ /^[0-9]+$/ { print $1 }' | tr '\n' ' ') "
+}
+
+# The segments that process $1 made since the last shm_snapshot.
+segments_of() {
+    local id
+    for id in $(ipcs -m -p | awk -v p="$1" '$1 ~ /^[0-9]+$/ && $3 == p { print $1 }'); do
+        case "${SHM_BEFORE:- }" in *" $id "*) ;; *) echo "$id" ;; esac
+    done
+}
+
 # Wait up to a second for the shared memory segments that process $1 made
 # (its picture, shared with the X server) to be gone; true when they are.
 shm_gone() {
     local i
     for i in $(seq 1 50); do
-        [ -z "$(ipcs -m -p | awk -v p="$1" '$3 == p')" ] && return 0
+        [ -z "$(segments_of "$1")" ] && return 0
         sleep 0.02
     done
     return 1

@@ -59,6 +59,7 @@ one_run() {
     trap smoke_cleanup EXIT
     start_x
     install_game
+    shm_snapshot
     start_game
     case "$moment" in
     splash) sleep 2 ;;
@@ -84,7 +85,7 @@ one_run() {
     kill -0 "$GAME_PID" 2>/dev/null && fail "$moment/$way: the game still runs 5 s after the display went"
     wait "$GAME_PID" || status=$?
     local shm=gone
-    shm_gone "$GAME_PID" || shm="left behind: segment $(ipcs -m -p | awk -v p="$GAME_PID" '$3 == p { print $1 }')"
+    shm_gone "$GAME_PID" || shm="left behind: segment $(segments_of "$GAME_PID" | tr '\n' ' ')"
     GAME_PID=""
     [ "$way" = server ] && XVFB_PID=""
 
