@@ -30,7 +30,7 @@ BOARD_W, BOARD_H = 351, 101
 BONUS_TEXT = (315, 241)
 GRAB_TEXT = (305, 233)
 # font 52's digits (a minus is narrower than a digit)
-CELL_W, CELL_H = art_common.DIGIT_W, art_common.TEXT_H - 1
+CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 
 BANDIT_AT = (265, 18)
 BANDIT_W, BANDIT_H = 300, 262
