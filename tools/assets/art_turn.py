@@ -70,77 +70,123 @@ def on_ground(img, at):
     return base
 
 
+CAP_W = 19          # every key cap this wide, where its blank rectangle is as wide
+
+
+def cap_box(blank):
+    """The cap inside a key's blank rectangle (x1, y1, x2, y2, inclusive):
+    CAP_W across where the rectangle allows, its whole width where it is
+    narrower, centred; as tall as the rectangle."""
+    x1, y1, x2, y2 = blank
+    w = min(CAP_W, x2 - x1 + 1)
+    cx0 = x1 + (x2 - x1 + 1 - w) // 2
+    return cx0, y1, cx0 + w - 1, y2
+
+
 def key_cap(w, h, letter, lit=False):
-    """A key cap exactly the size of the key's blank rectangle: a dark edge
-    (two rows on top, one elsewhere, the same lit or not, since a lit picture
-    may start a row or two inside the key), a raised ivory face with the
-    letter; lit, the face glows gold."""
+    """A key cap w x h standing in its tray: a dark outline, a raised face
+    (ivory, or gold when lit) with the letter, and a deeper skirt along its
+    bottom edge, so that it reads as a key pressed into the panel."""
     img = gfx.canvas(w, h)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(18, 14, 40))
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(40, 30, 70))
     if lit:
-        top, bottom, ink = (255, 250, 200), (255, 176, 30), (110, 20, 0)
+        top, bottom, skirt, ink = (255, 252, 214), (255, 190, 50), (170, 90, 0), (110, 20, 0)
     else:
-        top, bottom, ink = (252, 250, 242), (196, 196, 214), (22, 22, 74)
-    gfx.vgrad(img, (1, 2, w - 2, h - 3), top, bottom, radius=2)
-    d.line([(2, h - 2), (w - 3, h - 2)], fill=(90, 60, 20) if lit else (110, 110, 140))
-    size = 15 if letter not in "MW" else 14
-    gfx.text(img, (w // 2, h // 2), letter, size, fill=ink, shadow=None)
+        top, bottom, skirt, ink = (255, 253, 244), (206, 206, 224), (120, 120, 156), (22, 22, 74)
+    d.rounded_rectangle([1, 1, w - 2, h - 2], radius=2, fill=skirt)
+    gfx.vgrad(img, (1, 1, w - 2, h - 5), top, bottom, radius=2)
+    d.line([(2, 1), (w - 3, 1)], fill=(255, 255, 255))
+    size = 14 if letter not in "MW" else 13
+    gfx.text(img, (w // 2, (h - 3) // 2), letter, size, fill=ink, shadow=None)
     return img
 
 
+TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its row
+
+
 def keyboard(a):
-    """The keyboard 53: a dark console with the 26 keys, each in a socket of
-    its own round its blank rectangle.  A used key is filled with colour 0,
-    black: it then reads as an empty socket, its cap gone, in the same rim as
-    every other key.  The hit map 2 paints each blank rectangle in its key
-    colour."""
+    """The keyboard 53: a console with three recessed trays, one per row of
+    keys, whose floor is colour 0, the very black a used key is blanked with.
+    A key's cap stands in the tray inside its blank rectangle; once the key is
+    used the rectangle is filled with colour 0 and the cap is simply gone,
+    leaving the tray's floor.  The hit map 2 paints each blank rectangle in
+    its key colour."""
     keys = a.layout["keys"]
     kx, ky = KEYBOARD_AT
     w, h = KEYBOARD_SIZE
     pic = gfx.canvas(w, h)
-    gfx.panel(pic, (0, 0, w - 1, h - 1), (34, 30, 92), (10, 8, 34), edge=(240, 190, 70), edge_width=3, radius=10,
+    gfx.panel(pic, (0, 0, w - 1, h - 1), (40, 34, 100), (12, 10, 40), edge=(240, 190, 70), edge_width=3, radius=10,
               shadow=False)
     ImageDraw.Draw(pic).rounded_rectangle([3, 3, w - 4, h - 4], radius=8, outline=(70, 40, 0))
-    gfx.text(pic, (w // 2, 10), "PICK  A  LETTER", 11, fill=(255, 225, 110),
+    gfx.text(pic, (w // 2, 9), "PICK  A  LETTER", 10, fill=(255, 225, 110),
              outline=(40, 10, 0), outline_width=1, shadow=None)
     d = ImageDraw.Draw(pic)
     hit = np.zeros((h, w), dtype=np.uint8)
+    floor = np.zeros((h, w), dtype=bool)
+    rows = {}
+    for key in keys:
+        rows.setdefault(key["row"], []).append([v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))])
+    for row in rows.values():
+        x0 = min(r[0] for r in row) - TRAY_PAD
+        x1 = max(r[2] for r in row) + TRAY_PAD
+        y0 = min(r[1] for r in row)
+        y1 = max(r[3] for r in row)
+        # the tray: a lip in shadow along its top, lit along its bottom, as a
+        # recess is lit from above
+        d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=4, fill=(4, 2, 16))
+        gfx.vgrad(pic, (x0 - 1, y0 - 1, x1 + 1, y1 + 2), (30, 26, 60), (190, 190, 226), radius=3)
+        floor[y0:y1 + 1, x0:x1 + 1] = True
     for key in keys:
         x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
-        # the socket: a chrome rim round a black well the size of the key
-        d.rounded_rectangle([x1 - 3, y1 - 3, x2 + 3, y2 + 3], radius=4, fill=(8, 6, 24))
-        gfx.vgrad(pic, (x1 - 2, y1 - 2, x2 + 2, y2 + 2), (200, 204, 230), (90, 94, 130), radius=3)
-        d.rectangle([x1 - 1, y1 - 1, x2 + 1, y2 + 1], fill=(30, 30, 52))
-        d.rectangle([x1, y1, x2, y2], fill=(6, 6, 10))
         hit[y1:y2 + 1, x1:x2 + 1] = P.KEY[key["hidd"]]
-    for key in keys:
-        x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
-        pic.alpha_composite(key_cap(x2 - x1 + 1, y2 - y1 + 1, key["letter"]), (x1, y1))
-    pic = on_ground(pic, KEYBOARD_AT)
+        floor[y1:y2 + 1, x1:x2 + 1] = True
+
+    def with_caps(lit_key=None):
+        img = pic.copy()
+        black = gfx.canvas(w, h)
+        black.putalpha(Image.fromarray(np.where(floor, 255, 0).astype(np.uint8)))
+        img.alpha_composite(black)
+        for key in keys:
+            c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(key["blank"]), (kx, ky, kx, ky))]
+            img.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, key["letter"], lit=key is lit_key), (c0, c1))
+        return on_ground(img, KEYBOARD_AT)
+
+    def indexed(img):
+        # the tray floor left bare is colour 0 itself, not merely the art's darkest grey
+        data = np.array(q(img))
+        bare = np.all(np.asarray(img)[:, :, :3] == 0, axis=2) & floor
+        data[bare] = 0
+        return data
+
+    board = indexed(with_caps())
     for key in keys:
         # the lit key: the keyboard round the key with the lit cap on it,
         # from its own place to the far corner of the key
         x1, y1, x2, y2 = key["blank"]
         kw, kh = x2 - x1 + 1, y2 - y1 + 1
         hx, hy = key["hover_at"]
-        lit = pic.copy()
-        lit.alpha_composite(key_cap(kw, kh, key["letter"], lit=True), (x1 - kx, y1 - ky))
-        lit = lit.crop((hx - kx, hy - ky, max(x2, hx + kw - 1) - kx + 1, max(y2, hy + kh - 1) - ky + 1))
-        a.bitmap(key["hover"], q(lit), WHO)
-    a.bitmap(53, q(pic), WHO)
+        lit = indexed(with_caps(key))
+        lit = lit[hy - ky:max(y2, hy + kh - 1) - ky + 1, hx - kx:max(x2, hx + kw - 1) - kx + 1]
+        a.bitmap(key["hover"], P.indexed(lit), WHO)
+    a.bitmap(53, P.indexed(board), WHO)
     a.bitmap(2, P.indexed(hit), WHO)
 
-    # the pop: a burst that grows and fades over eight frames (134..141 hold frames 3..8, 1, 2)
+    # the pop: the key's face lifting off the panel, tumbling and shrinking as
+    # it flies, with a glint or two (134..141 hold frames 3..8, 1, 2)
     order = a.layout["pop_frames"]
     for k in range(1, 9):
         img = gfx.canvas(56, 44)
+        t = (k - 1) / 7
+        cw, ch = int(round(19 - 9 * t)), int(round(23 - 11 * t))
+        cap = key_cap(cw, ch, " ", lit=k <= 2)
+        cap = cap.rotate(-28 * t, resample=Image.BICUBIC, expand=True)
+        img.alpha_composite(cap, (int(14 - cap.width / 2 + 4 * t), int(16 - cap.height / 2 + 3 * t)))
         d = ImageDraw.Draw(img)
-        r = 4 + k * 2.5
-        fade = 1.0 - (k - 1) / 9
-        col = gfx.mix((255, 255, 255), (255, 170, 0), k / 8)
-        gfx.star(d, 28, 22, r, r * 0.45, points=8, fill=col + (int(255 * fade),))
-        d.ellipse([28 - r / 3, 22 - r / 3, 28 + r / 3, 22 + r / 3], fill=(255, 255, 230, 255))
+        if k >= 2:
+            for n, (gx, gy) in enumerate(((34, 8), (40, 26), (8, 32), (30, 36))[: 1 + (k - 2) // 2]):
+                r = 5 - n
+                gfx.star(d, gx, gy, r, max(1, r // 3), points=4, fill=(255, 250, 200, 255), rotation=0)
         a.bitmap(order[k], q(img, masked=True), WHO)
 
 
