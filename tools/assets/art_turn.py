@@ -236,7 +236,7 @@ def lamp(pos, value, lit):
     under it, a tall lens of coloured glass with the value or the special's
     name written upwards.  Unlit, bulb and glass are dark and the name glows
     faintly in the glass's colour; lit, the bulb blazes white with a flare,
-    the glass floods with light from a white-hot core out to its colour, and
+    the glass floods with an even white-hot light out to its colour, and
     the name stands in dark ink on it."""
     base = SPECIAL_COLOUR.get(pos, VALUE_COLOUR.get(value, (40, 90, 220)))
     w, h = LAMP_W, LAMP_H
@@ -293,7 +293,9 @@ def lamp(pos, value, lit):
         yy, xx = np.mgrid[0:h, 0:w].astype(float)
         u = np.abs(xx - (lx0 + lx1) / 2) / ((lx1 - lx0) / 2 + 0.5)
         v = np.abs(yy - (ly0 + ly1) / 2) / ((ly1 - ly0) / 2 + 0.5)
-        t = np.clip(np.maximum(u ** 1.6, v ** 6), 0, 1)
+        # an even white-hot field that warms to the glass's colour only near
+        # its rim, so no bright streak runs down the lens through the name
+        t = np.clip((np.maximum(u, v ** 3) - 0.55) / 0.45, 0, 1) ** 1.5
         hot, rim = np.array((255, 255, 238), float), np.array(gfx.mix(base, (255, 255, 255), 0.3), float)
         glow = hot[None, None, :] * (1 - t[:, :, None]) + rim[None, None, :] * t[:, :, None]
         inside = (xx >= lx0) & (xx <= lx1) & (yy >= ly0 + 1) & (yy <= ly1 - 1)
@@ -311,7 +313,9 @@ def lamp(pos, value, lit):
     label = SPECIAL.get(pos, str(value))
     ink = gfx.mix(base, (0, 0, 0), 0.8) if lit else gfx.mix(base, (255, 255, 255), 0.5)
     lw, lh = lens[2] - lens[0] + 1, lens[3] - lens[1] + 1
-    size = gfx.fit_text(label, lh - 8, 15 if label.isdigit() else 14, "cond")
+    # the amounts in one size, every special's name in one smaller size that
+    # the longest of them fits at
+    size = 15 if label.isdigit() else min(gfx.fit_text(name, lh - 8, 14, "cond") for name in SPECIAL.values())
     txt = lamp_label(label, lw, lh, size, ink)
     img.alpha_composite(txt, (lens[0], lens[1]))
     return img
@@ -338,8 +342,13 @@ def light_bar(a):
     strip = gfx.canvas(*STRIP_SIZE)
     cx0 = BAR_AT[0] - STRIP_AT[0]
     gfx.vgrad(strip, (cx0, 0, cx0 + BAR_SIZE[0] - 1, STRIP_SIZE[1] - 1), (30, 14, 46), (12, 4, 22), radius=4)
-    ImageDraw.Draw(strip).line([(cx0 + 3, STRIP_SIZE[1] - 1), (cx0 + BAR_SIZE[0] - 4, STRIP_SIZE[1] - 1)],
-                               fill=(90, 60, 20))
+    sd = ImageDraw.Draw(strip)
+    sd.line([(cx0 + 3, STRIP_SIZE[1] - 1), (cx0 + BAR_SIZE[0] - 4, STRIP_SIZE[1] - 1)], fill=(90, 60, 20))
+    # a tick under every lamp, where the arrow stops
+    for pos in range(1, 22):
+        tx = positions[pos]["picture_x"] + LAMP_W // 2 - 1 - STRIP_AT[0]
+        sd.polygon([(tx - 3, 14), (tx + 3, 14), (tx, 9)], fill=(120, 84, 30))
+        sd.line([(tx - 3, 15), (tx + 3, 15)], fill=(60, 36, 10))
     a.bitmap(150, q(on_ground(strip, STRIP_AT)), WHO)
     arrow = gfx.canvas(26, 18)
     d = ImageDraw.Draw(arrow)
@@ -375,9 +384,9 @@ def light_bar(a):
                  outline=(40, 10, 0), outline_width=2, shadow=None)
         return img
 
-    a.bitmap(67, q(on_ground(stop("STOP", "STOP THE BAR", (220, 20, 30)), STOP_AT)), WHO)
-    a.bitmap(100, q(on_ground(stop("STOP", "STOP THE BAR", (255, 60, 60), lit=True), STOP_AT)), WHO)
-    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS BY ITSELF", (80, 90, 120)), STOP_AT)), WHO)
+    a.bitmap(67, q(on_ground(stop("STOP", "CLICK HERE", (220, 20, 30)), STOP_AT)), WHO)
+    a.bitmap(100, q(on_ground(stop("STOP", "CLICK HERE", (255, 60, 60), lit=True), STOP_AT)), WHO)
+    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS ITSELF", (80, 90, 120)), STOP_AT)), WHO)
     hm = np.zeros((STOP_PIC[1], STOP_PIC[0]), dtype=np.uint8)
     yy, xx = np.mgrid[0:STOP_PIC[1], 0:STOP_PIC[0]]
     hm[(xx - STOP_CENTRE[0]) ** 2 + (yy - STOP_CENTRE[1]) ** 2 <= (STOP_R - 2) ** 2] = P.KEY[1]
