@@ -30,15 +30,17 @@ PANEL_W, PANEL_H = 103, 20
 DIALOG_AT = (160, 13)
 DIALOG_SIZE = (466, 299)
 DIALOG_MAP_AT = (215, 206)
-DIALOG_MAP_SIZE = (370, 84)     # the plates, whole
+DIALOG_MAP_SIZE = (372, 84)     # the buttons' faces, whole
 BANNER_AT = (332, 58)
-# The two plates in the dialog, side by side at one height: each holds its
-# label seeds, (260, 225) and (237, 245) for play on, (514, 246) (542, 233)
-# (504, 259) (519, 254) (531, 256) for new game, in screen terms.
-CONTINUE_PLATE = (56, 198, 188, 276)
-NEW_GAME_PLATE = (290, 198, 422, 276)
-LETTERING_TOP = 250    # the lettering starts below the lowest seed (y 246 in the dialog)
-LABEL_Y = 262          # the labels' baseline
+# The two buttons in the dialog, side by side at one height, inside the hit
+# map's area (55, 193)-(424, 276) of the dialog, placed so that each label
+# stands in the middle of its face with every seed clear of its letters; their faces hold the label
+# seeds, (260, 225) and (237, 245) for play on, (514, 246) (542, 233) (504,
+# 259) (519, 254) (531, 256) for new game, in screen terms.
+CONTINUE_PLATE = (64, 199, 190, 268)
+NEW_GAME_PLATE = (298, 199, 424, 268)
+PLAY_ON_SEEDS = [(260, 225), (237, 245)]
+NEW_GAME_SEEDS = [(514, 246), (542, 233), (504, 259), (519, 254), (531, 256)]
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
@@ -465,6 +467,13 @@ def finish_game_screen(a):
     a.bitmap(1, P.indexed(screen), WHO)
 
 
+def _rounded(w, h, radius):
+    """A w x h mask of a rounded rectangle."""
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=255)
+    return np.asarray(m) > 200
+
+
 def trophy(w, h):
     """A gold cup with a star on it, whole inside w x h (150 x 160)."""
     def paint(img, k):
@@ -542,40 +551,68 @@ def win_dialog(a):
     d.rounded_rectangle([bx0, by0, bx0 + 254, by0 + 40], radius=10, fill=(90, 10, 40))
     gfx.text(img, (bx0 + 127, by0 + 20), "* * *", 18, fill=(200, 120, 150), shadow=None)
     mid = bx0 + 127
-    gfx.text(img, (mid, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 262, 24), fill=(255, 240, 150),
+    gfx.text(img, (mid + 4, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 236, 24), fill=(255, 240, 150),
              outline=(90, 0, 40))
     gfx.text(img, (mid, 152), "The target is reached.", 13, fill=(255, 225, 235), face="sans")
     gfx.text(img, (mid, 170), "Play on with no target, or start anew.", 13, fill=(255, 225, 235), face="sans")
 
-    plate = (255, 236, 150)
+    faces = {CONTINUE_PLATE: (20, 150, 64), NEW_GAME_PLATE: (36, 84, 200)}
     for box in (CONTINUE_PLATE, NEW_GAME_PLATE):
+        # a glossy show button: a shadow, a gold bevel round a face of one
+        # flat colour (so that the game's flood fill from the seeds lights the
+        # whole face), a thin glint along its top
         x0, y0, x1, y1 = box
         sh = gfx.canvas(w, h)
-        ImageDraw.Draw(sh).rounded_rectangle([x0 + 2, y0 + 4, x1 + 6, y1 + 8], radius=12, fill=(0, 0, 0, 140))
-        img.alpha_composite(sh)
-        d.rounded_rectangle([x0 - 4, y0 - 4, x1 + 4, y1 + 4], radius=13, fill=(255, 250, 210))
-        d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=12, fill=(150, 70, 0))
-        d.rounded_rectangle(box, radius=10, fill=plate)
+        ImageDraw.Draw(sh).rounded_rectangle([x0 - 1, y0 + 1, x1 + 6, y1 + 8], radius=12, fill=(0, 0, 0, 150))
+        img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(2)))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([x0 - 5, y0 - 5, x1 + 5, y1 + 5], radius=14, fill=(70, 30, 0))
+        gfx.vgrad(img, (x0 - 4, y0 - 4, x1 + 4, y1 + 4), (255, 246, 190), (190, 120, 20), radius=13)
+        d.rounded_rectangle([x0 - 1, y0 - 1, x1 + 1, y1 + 1], radius=11, fill=gfx.mix(faces[box], (0, 0, 0), 0.6))
+        d.rounded_rectangle(box, radius=10, fill=faces[box])
     data = np.array(q(img))
 
-    # flat plates, then the lettering laid on them, on one baseline
-    flat = P.nearest(plate)
-    for box, label, sub in ((CONTINUE_PLATE, "PLAY ON", "no target"), (NEW_GAME_PLATE, "NEW GAME", "from the start")):
+    def label_mask(pw, ph, label, sub, dy):
+        """The lettering of a button, crisp: (ink, outline) masks."""
+        m = Image.new("L", (pw, ph), 0)
+        o = Image.new("L", (pw, ph), 0)
+        for im, stroke in ((o, 2), (m, 0)):
+            dd = ImageDraw.Draw(im)
+            dd.fontmode = "1"
+            dd.text((pw // 2, ph // 2 - 3 + dy), label, font=gfx.font(18), fill=255, anchor="mm",
+                    stroke_width=stroke, stroke_fill=255)
+            dd.text((pw // 2, ph // 2 + 17 + dy), sub, font=gfx.font(10), fill=255, anchor="mm",
+                    stroke_width=stroke, stroke_fill=255)
+        return np.asarray(m) > 0, np.asarray(o) > 0
+
+    def clear_of(outline, seeds, box):
+        x0, y0 = box[0], box[1]
+        for sx, sy in seeds:
+            px, py = sx - DIALOG_AT[0] - x0, sy - DIALOG_AT[1] - y0
+            if outline[max(0, py - 1):py + 2, max(0, px - 1):px + 2].any():
+                return False
+        return True
+
+    # the labels on one baseline, as near the buttons' middles as the seeds let them
+    pw, ph = CONTINUE_PLATE[2] - CONTINUE_PLATE[0] + 1, CONTINUE_PLATE[3] - CONTINUE_PLATE[1] + 1
+    for dy in sorted(range(-6, 7), key=abs):
+        if all(clear_of(label_mask(pw, ph, label, sub, dy)[1], seeds, box)
+               for box, label, sub, seeds in ((CONTINUE_PLATE, "PLAY ON", "NO TARGET", PLAY_ON_SEEDS),
+                                              (NEW_GAME_PLATE, "NEW GAME", "FROM THE START", NEW_GAME_SEEDS))):
+            break
+    else:
+        raise SystemExit("asset builder: the win dialog's labels cannot clear their seeds")
+    for box, label, sub in ((CONTINUE_PLATE, "PLAY ON", "NO TARGET"), (NEW_GAME_PLATE, "NEW GAME", "FROM THE START")):
         x0, y0, x1, y1 = box
-        pw, ph = x1 - x0 + 1, y1 - y0 + 1
-        mask = gfx.canvas(pw, ph)
-        ImageDraw.Draw(mask).rounded_rectangle([0, 0, pw - 1, ph - 1], radius=10, fill=(255, 255, 255, 255))
-        inside = np.asarray(mask)[:, :, 3] > 200
+        ink, outline = label_mask(pw, ph, label, sub, dy)
         region = data[y0:y1 + 1, x0:x1 + 1]
-        region[inside] = flat
-        letters = gfx.canvas(pw, ph, plate + (255,))
-        gfx.text(letters, (pw // 2, LABEL_Y - y0), label, 16, fill=(110, 20, 10), shadow=None, anchor="ms")
-        gfx.text(letters, (pw // 2, LABEL_Y - y0 + 10), sub, 10, fill=(150, 80, 30), face="sans", shadow=None,
-                 anchor="ms")
-        lettered = np.array(q(letters))
-        ink = (lettered != flat) & inside
-        ink[: LETTERING_TOP - y0, :] = False    # the upper part of the plate stays flat: the seeds lie there
-        region[ink] = lettered[ink]
+        face = P.nearest(faces[box])
+        inside = np.asarray(_rounded(pw, ph, 10))
+        region[inside] = face
+        # the glint: a short bright line near the top, clear of the face's edges
+        region[3, 14:pw - 14] = P.nearest(gfx.mix(faces[box], (255, 255, 255), 0.55))
+        region[outline & inside] = P.nearest(gfx.mix(faces[box], (0, 0, 0), 0.75))
+        region[ink & inside] = P.nearest((255, 255, 240))
     a.bitmap(165, P.indexed(data), WHO)
 
     hm = np.zeros((DIALOG_MAP_SIZE[1], DIALOG_MAP_SIZE[0]), dtype=np.uint8)
