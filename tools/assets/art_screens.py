@@ -759,24 +759,32 @@ def help_screens(a, scene):
 
 
 def credits(a, scene):
-    """205 at (390, 21): the plate round the credits box (405, 30)-(572, 62),
-    which the game fills and writes its two credit lines in; under the box
-    the plate names what the show is made with."""
+    """205 at (390, 21): a credits card round the box (405, 30)-(572, 62),
+    which the game fills and writes its two credit lines in; the box is the
+    card's name plate, and under it the card names what the show is made
+    with and how to close it."""
     x, y = 390, 21
-    img = gfx.canvas(200, 112)
-    box = (1, 1, 196, 106)
+    w, h = 198, 158       # clear of the logo's letters below
+    img = gfx.canvas(w + 4, h + 4)
+    box = (0, 0, w - 1, h - 1)
     shadow(img, box, 10, offset=(3, 3), blur=2)
     inner, r2 = gold_rim(img, box, 10, 4)
-    fill_grad(img, inner, "purple", 0.4, 0.08, r2)
+    fill_grad(img, inner, "purple", 0.4, 0.06, r2)
     bulbs(img, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 12, radius=1)
     d = ImageDraw.Draw(img)
     bx0, by0, bx1, by1 = 405 - x, 30 - y, 572 - x, 62 - y
-    d.rectangle([bx0 - 2, by0 - 2, bx1 + 2, by1 + 2], fill=rc("gold", 0.2))
-    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.9))
-    for k, (tag, name) in enumerate((("LIBRARY", "Allegro 4"), ("FONTS", "DejaVu"), ("VOICES", "eSpeak NG"))):
-        ty = by1 + 13 + 13 * k
-        gfx.fine_text(img, (96, ty), tag, 10, fill=rc("gold", 0.9), face="cond", anchor="rm")
-        gfx.fine_text(img, (102, ty), name, 10, fill=(255, 255, 255), face="bold", anchor="lm")
+    d.rectangle([bx0 - 3, by0 - 3, bx1 + 3, by1 + 3], fill=rc("gold", 0.1))
+    gfx.vgrad(img, (bx0 - 2, by0 - 2, bx1 + 2, by1 + 2), rc("gold", 1.0), rc("gold", 0.55))
+    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.2))
+    cx = w // 2
+    shiny_text(img, (cx, by1 + 15), "CREDITS", 16, width=2, drop=False)
+    rows = (("LIBRARY", "Allegro 4"), ("TYPEFACE", "DejaVu"), ("VOICES", "eSpeak NG"), ("SOUND", "SoX"))
+    for k, (tag, name) in enumerate(rows):
+        ty = by1 + 32 + 14 * k
+        text(img, (cx - 4, ty), tag, 12, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
+        text(img, (cx + 4, ty), name, 12, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
+    text(img, (cx, h - 19), "CLICK ELSEWHERE TO CLOSE", 10, fill=rc("blue", 0.85), outline=INK, width=2,
+         drop=False)
     scene.put(a, 205, img, x, y)
 
 
