@@ -15,7 +15,7 @@ Places and limits (what the game draws where, and what takes it away again):
   wherever the head goes.
 """
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import art_board
 import art_common
@@ -33,7 +33,7 @@ GRAB_TEXT = (305, 233)
 CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 
 BANDIT_AT = (265, 18)
-BANDIT_W, BANDIT_H = 300, 262
+BANDIT_W, BANDIT_H = 360, 292   # to the saved area's right edge and the stop bay's foot: no piece of either shows
 HEAD_AT = (361, 73)          # and 5 higher on every other frame
 HEAD_W, HEAD_H = 108, 96
 HEAD_BOB = 5
@@ -182,47 +182,62 @@ def bandit_scene():
     S.fill_grad(img, inner, "red", 0.5, 0.04, r2)
     cx = w // 2
     S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
-            skip=(cx - 100, h - 30, cx + 100, h))
+            skip=(cx - 130, h - 46, cx + 130, h))
     S.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
     hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
+    bc = hx + HEAD_W // 2          # the bandit stands under his head
+    sack_cx = bc + 100
 
     def body(img, k):
         d = ImageDraw.Draw(img)
         top = (hy + HEAD_H - 14) * k
-        # striped jersey
-        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k, fill=INK)
-        for n in range(7):
-            y0 = top + (4 + n * 10) * k
-            col = (245, 245, 250) if n % 2 == 0 else (30, 28, 40)
-            d.rectangle([(cx - 41) * k, y0, (cx + 41) * k, y0 + 10 * k], fill=col)
-        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k,
-                            outline=INK, width=3 * k)
-        # the arm round the sack
-        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=INK, width=14 * k)
-        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=(245, 245, 250), width=9 * k)
+        bottom = top + 74 * k
+        # striped jersey, its stripes inside its rounded outline
+        shape = [(bc - 44) * k, top, (bc + 44) * k, bottom]
+        d.rounded_rectangle(shape, radius=18 * k, fill=INK)
+        stripes = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        sd = ImageDraw.Draw(stripes)
+        for n in range(8):
+            y0 = top + (n * 10) * k
+            sd.rectangle([(bc - 44) * k, y0, (bc + 44) * k, y0 + 10 * k],
+                         fill=(245, 245, 250) if n % 2 == 0 else (30, 28, 40))
+        inside = Image.new("L", img.size, 0)
+        ImageDraw.Draw(inside).rounded_rectangle([v + (3 * k if i < 2 else -3 * k) for i, v in enumerate(shape)],
+                                                 radius=15 * k, fill=255)
+        img.paste(stripes, (0, 0), inside)
         # the sack of the pot's money
-        sx, sy = (cx + 84) * k, top - 14 * k
+        sx, sy = sack_cx * k, top - 14 * k
         d.ellipse([sx - 36 * k, sy - 8 * k, sx + 36 * k, sy + 62 * k], fill=INK)
         d.ellipse([sx - 33 * k, sy - 5 * k, sx + 33 * k, sy + 59 * k], fill=(190, 140, 70))
         d.polygon([(sx - 12 * k, sy - 4 * k), (sx + 12 * k, sy - 4 * k), (sx + 18 * k, sy - 20 * k),
                    (sx - 18 * k, sy - 20 * k)], fill=(170, 120, 60), outline=INK)
         d.rectangle([sx - 13 * k, sy - 8 * k, sx + 13 * k, sy - 3 * k], fill=INK)
+        # the arm, a striped sleeve with an outline, from the shoulder to his
+        # hand on the sack's neck
+        a0, a1 = ((bc + 34) * k, top + 18 * k), (sx - 20 * k, sy + 2 * k)
+        d.line([a0, a1], fill=INK, width=15 * k)
+        d.line([a0, a1], fill=(245, 245, 250), width=10 * k)
+        for t in (0.3, 0.65):
+            mx, my = a0[0] + (a1[0] - a0[0]) * t, a0[1] + (a1[1] - a0[1]) * t
+            d.line([(mx - 3 * k, my - 6 * k), (mx + 3 * k, my + 6 * k)], fill=(30, 28, 40), width=4 * k)
+        d.ellipse([a1[0] - 8 * k, a1[1] - 7 * k, a1[0] + 8 * k, a1[1] + 7 * k], fill=INK)
+        d.ellipse([a1[0] - 6 * k, a1[1] - 5 * k, a1[0] + 6 * k, a1[1] + 5 * k], fill=(250, 200, 150))
         # flying banknotes on the other side
-        for bx, by, tilt in ((cx - 96, top // k - 26, 8), (cx - 110, top // k + 18, -6), (cx - 80, top // k + 46, 4)):
+        for bx, by, tilt in ((bc - 96, top // k - 26, 8), (bc - 110, top // k + 18, -6), (bc - 80, top // k + 46, 4)):
             pts = [((bx - 18) * k, (by - 8 + tilt // 2) * k), ((bx + 18) * k, (by - 8 - tilt // 2) * k),
                    ((bx + 18) * k, (by + 8 - tilt // 2) * k), ((bx - 18) * k, (by + 8 + tilt // 2) * k)]
             d.polygon(pts, fill=(120, 200, 110), outline=INK)
             d.ellipse([(bx - 5) * k, (by - 5) * k, (bx + 5) * k, (by + 5) * k], fill=(70, 150, 70))
 
     img.alpha_composite(gfx.supersample(body, w, h, scale=3))
-    sack_x, sack_y = cx + 84, hy + HEAD_H - 14 - 14 + 30
+    sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 30
     S.text(img, (sack_x, sack_y), "$", 30, fill=S.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
     S.text(img, (sack_x, sack_y + 26), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
            drop=False)
-    S.text(img, (cx, h - 34), "THE BANDIT TAKES THE POT!", 16, fill=(255, 255, 255), outline=S.rc("red", 0.02),
+    S.text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=S.rc("red", 0.02),
            width=2, drop=False)
-    S.text(img, (cx, h - 17), "every bank is safe", 11, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
+    S.text(img, (cx, h - 17), "EVERY BANK IS SAFE", 12, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
            width=2, drop=False)
     return q(img, masked=True)
 
