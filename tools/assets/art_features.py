@@ -45,30 +45,31 @@ def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-def panel(name, title, sub=None, title_size=34, title_y=30):
-    """A feature panel over the board: gold rim, marquee bulbs, a face in the
-    feature's colour, a shiny title and a line under it."""
+def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1)):
+    """A feature panel over the board: gold rim, a full ring of marquee
+    bulbs, a face in the colour of the feature's lamp, a shiny title and a
+    line under it, clear of the bulbs."""
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
     # rounder than a tile's, so that no piece of a tile shows round it
     box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
     inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
-    S.fill_grad(img, inner, name, 0.62, 0.1, r2)
+    S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
     cx = (box[0] + box[2]) // 2
     bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
-    skip = (cx - 118, bulb_box[3] - 14, cx + 118, BOARD_H) if sub else None
-    S.bulbs(img, bulb_box, 16, radius=2, skip=skip)
-    S.shiny_text(img, (cx, title_y), title, title_size, width=3, drop=False)
+    S.bulbs(img, bulb_box, 16, radius=2)
+    S.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
     if sub:
-        S.text(img, (cx, BOARD_H - 19), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
+        S.text(img, (cx, bulb_box[3] - 14), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
                drop=False)
     return img
 
 
 def money_plate(img, text_at, cells, name, before, after):
     """A light plate under the place where the game writes an amount of up to
-    `cells` characters, with words on either side of it."""
+    `cells` characters, with words on either side of it (a word after it may
+    run on two lines)."""
     tx, ty = text_at[0] - BOARD_AT[0], text_at[1] - BOARD_AT[1]
     box = (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
     d = ImageDraw.Draw(img)
@@ -78,36 +79,38 @@ def money_plate(img, text_at, cells, name, before, after):
     mid = (box[1] + box[3]) // 2 + 1
     S.text(img, (box[0] - 10, mid), before, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
            anchor="rm", drop=False)
-    S.text(img, (box[2] + 10, mid), after, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
-           anchor="lm", drop=False)
+    lines = after.split("\n")
+    for n, line in enumerate(lines):
+        S.text(img, (box[2] + 10, mid + 14 * n - 7 * (len(lines) - 1)), line, 12, fill=(255, 255, 255),
+               outline=S.rc(name, 0.02), width=2, anchor="lm", drop=False)
     return box
 
 
 def double_panel():
-    img = panel("orange", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36)
+    img = panel("gold", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36, title_ramp="red", face_t=(0.7, 0.2))
     for x in (48, BOARD_W - 50):
         d = ImageDraw.Draw(img)
         d.ellipse([x - 21, 27, x + 21, 69], fill=S.rc("gold", 0.1))
         d.ellipse([x - 19, 29, x + 19, 67], fill=S.rc("gold", 0.95))
-        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("orange", 0.35))
-        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("orange", 0.02), width=2, drop=False)
+        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("red", 0.45))
+        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("red", 0.02), width=2, drop=False)
     return img
 
 
 def bonus_panel():
     img = panel("green", "BONUS!", title_size=32, title_y=30)
-    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF  $", "FOR THE POT")
+    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF", "FOR THE POT")
     return img
 
 
 def grab_panel():
-    img = panel("blue", "GRAB BONUS", title_size=28, title_y=29)
-    money_plate(img, GRAB_TEXT, 6, "teal", "YOUR BANK  $", "WIN OR LOSE!")
+    img = panel("green", "GRAB BONUS!", title_size=28, title_y=29)
+    money_plate(img, GRAB_TEXT, 6, "green", "YOUR BANK", "WIN OR\nLOSE!")
     return img
 
 
 def bounce_panel():
-    img = panel("red", "BOUNCE!", "WHERE WILL IT LAND?", title_size=36, title_y=36)
+    img = panel("orange", "BOUNCE!", "WHERE WILL IT LAND?", title_size=36, title_y=36)
     d = ImageDraw.Draw(img)
     # a ball hopping along dotted arcs at both ends
     for side in (-1, 1):
@@ -251,5 +254,5 @@ def build(a):
     a.bitmap(192, q(bonus_panel(), masked=True), WHO)
     a.bitmap(181, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
                     masked=True), WHO)
-    a.bitmap(220, q(panel("purple", "LOSE A TURN", "THE NEXT PLAYER SPINS", title_size=34, title_y=36),
-                    masked=True), WHO)
+    a.bitmap(220, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
+                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)
