@@ -347,8 +347,8 @@ def game_ground():
     d.polygon([(cx, y0 + 26), (cx - 6, y0 + 33), (cx + 6, y0 + 33)], fill=(255, 220, 90))
 
     # the logo between the board and the pot
-    gfx.text(img, (490, 326), "QUORV", 44, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
-    gfx.text(img, (490, 360), "THE  LETTER  GAME  SHOW", 10, fill=(235, 215, 255), outline=(30, 0, 40),
+    gfx.text(img, (490, 333), "QUORV", 42, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
+    gfx.text(img, (490, 364), "THE  LETTER  GAME  SHOW", 10, fill=(235, 215, 255), outline=(30, 0, 40),
              outline_width=2, shadow=None)
 
     # the pot: its label over the box the game writes the amount in
