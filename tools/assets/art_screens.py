@@ -68,15 +68,14 @@ HELP_TEXT = [
     "itself, and you only pick the letters. A computer seat's bar always stops by itself; the MENU button "
     "still answers while it runs.",
     [
-        ("FREE LETTER", "the game turns over a letter of the phrase for you. It pays nothing, "
-                        "and you spin again."),
-        ("LOSE A TURN", "two lights: 5000 goes into the pot, but the turn passes to the next seat."),
+        ("FREE LETTER", "a letter turns over for free, and you spin again."),
+        ("LOSE A TURN", "5000 goes into the pot, but the turn passes."),
         ("DOUBLE", "the pot doubles (an empty pot stays empty)."),
         ("BONUS", "a surprise bonus of up to 14\u00a0900 goes into the pot."),
-        ("GRAB BONUS", "up to 14\u00a0900 is won or lost straight from your bank, more often won than "
-                       "lost; the pot is not touched, and a bank can go below zero."),
-        ("BOUNCE", "two lights: the light hops to eight places at random and the last one counts, "
-                   "whatever it holds, but never another bounce."),
+        ("GRAB BONUS", "up to 14\u00a0900 won or lost straight from your bank, more often won; "
+                       "the pot stays, and a bank can go below zero."),
+        ("BOUNCE", "two lights: the light hops to eight places and the last one counts, "
+                   "but never another bounce."),
         ("BANDIT", "the bandit runs off with the whole pot; the banks are safe."),
     ],
     "The keyboard under the board holds the 26 letters in three rows: A to J, K to S and T to Z. Once the "
@@ -641,7 +640,7 @@ def help_page_box():
     """The page's text area (x0, top, x1, bottom) inside its picture."""
     inner = (1 + 3, 1 + 3, HELP_PAGE_W - 3 - 3, HELP_PAGE_H - 3 - 3)
     hb_bottom = inner[1] + 22
-    return inner[0] + 14, hb_bottom + 8, inner[2] - 14, inner[3] - 6
+    return inner[0] + 14, hb_bottom + 6, inner[2] - 14, inner[3] - 4
 
 
 def help_page(title_text, body, size):
