@@ -144,15 +144,21 @@ def keyboard(a):
         hit[y1:y2 + 1, x1:x2 + 1] = P.KEY[key["hidd"]]
         floor[y1:y2 + 1, x1:x2 + 1] = True
 
+    black = gfx.canvas(w, h)
+    black.putalpha(Image.fromarray(np.where(floor, 255, 0).astype(np.uint8)))
+    pic.alpha_composite(black)
+    for key in keys:
+        c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(key["blank"]), (kx, ky, kx, ky))]
+        pic.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, key["letter"]), (c0, c1))
+    pic = on_ground(pic, KEYBOARD_AT)
+
     def with_caps(lit_key=None):
+        if lit_key is None:
+            return pic
         img = pic.copy()
-        black = gfx.canvas(w, h)
-        black.putalpha(Image.fromarray(np.where(floor, 255, 0).astype(np.uint8)))
-        img.alpha_composite(black)
-        for key in keys:
-            c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(key["blank"]), (kx, ky, kx, ky))]
-            img.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, key["letter"], lit=key is lit_key), (c0, c1))
-        return on_ground(img, KEYBOARD_AT)
+        c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(lit_key["blank"]), (kx, ky, kx, ky))]
+        img.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, lit_key["letter"], lit=True), (c0, c1))
+        return img
 
     def indexed(img):
         # the tray floor left bare is colour 0 itself, not merely the art's darkest grey
