@@ -119,7 +119,8 @@ def bounce_panel():
             for t in range(1, 7):
                 px = x0 - side * (hop * 13 + t * 13 / 7)
                 py = 72 - 30 * (1 - (2 * t / 7 - 1) ** 2) * (1 - hop * 0.3)
-                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 0.9))
+                d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=S.rc("gold", 0.1))
+                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 1.0))
         bx, by = x0 - side * 46, 66
         d.ellipse([bx - 8, by - 8, bx + 8, by + 8], fill=S.rc("gold", 0.1))
         d.ellipse([bx - 7, by - 7, bx + 7, by + 7], fill=(255, 255, 255))
