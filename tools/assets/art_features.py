@@ -6,8 +6,8 @@ turn's (220).
 Places and limits (what the game draws where, and what takes it away again):
 - the six panels: masked over the board at (155, 180), wiped by the board
   snapshot, so inside the board's 351x101.
-- the bonus amount is written by the game in black (font 52, 12 pixels a
-  digit and 15 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
+- the bonus amount is written by the game in black (font 52, 14 pixels a
+  digit and 16 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
   minus sign: the panels hold a light money plate under those places.
 - the bandit scene: masked at (265, 18) over the saved area (160, 13)-(625,
   311); its moving part, the bandit's head, masked at (361, 73) and (361, 68)
