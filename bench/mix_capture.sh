@@ -49,6 +49,7 @@ start_x
 install_game
 (cd "$GAME_DIR" && HOME="$GAME_DIR/home" LD_PRELOAD="$GAME_DIR/alsa_pace.so" exec ./quorv) >"$out/game.log" 2>&1 &
 GAME_PID=$!
+started=$SECONDS
 for i in $(seq 1 100); do
     xdotool search --name '^quorv$' >/dev/null 2>&1 && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
@@ -84,5 +85,28 @@ shot last-moment >/dev/null
 hold_key Escape 3.5
 wait_game_exit 15
 [ "$GAME_STATUS" = "0" ] || fail "the game did not end on Escape (status $GAME_STATUS)"
-echo "captured $(( $(stat -c %s "$out/capture.wav") / 176400 )) s of sound in $out/capture.wav"
+# Allegro hands ALSA unsigned 16-bit samples, which the file plugin writes
+# under a header that says signed: every player hears the capture as noise
+# at full scale.  Make it the signed file its header says it is (mix_levels.py
+# reads either).
+"$python" - "$out/capture.wav" <<'FIX'
+import sys
+import numpy as np
+path = sys.argv[1]
+raw = bytearray(open(path, "rb").read())
+at = raw.find(b"data") + 8
+body = np.frombuffer(raw, dtype="<u2", count=(len(raw) - at) // 2, offset=at)
+if len(body) and np.median(body[:88200]) > 16384:
+    raw[at:at + 2 * len(body)] = (body ^ 0x8000).astype("<u2").tobytes()
+    open(path, "wb").write(raw)
+FIX
+captured=$(( $(stat -c %s "$out/capture.wav") / 176400 ))
+echo "captured $captured s of sound in $out/capture.wav"
+# The game mixes a period at every tick of its sound thread: on a machine too
+# busy to run that thread in time, the capture falls behind the clock and
+# sounds meet in it that never met in the game.
+ran=$((SECONDS - started))
+if [ $((captured * 10)) -lt $((ran * 9)) ]; then
+    echo "warning: $captured s of sound for $ran s of play: the machine was too busy, the figures are not the game's"
+fi
 "$python" "$here/mix_levels.py" "$out/capture.wav" "$build/asset-src"

@@ -139,20 +139,36 @@ def loop_start(r, music, rate, after):
     return after + int(np.argmax(score >= 0.7 * score.max()))
 
 
+def loop_at(r, music, n, slack):
+    """The loop's exact start near n, and its gain there."""
+    lo = max(0, n - slack)
+    seg = r[lo:n + len(music) + slack]
+    lags = min(len(seg), 2 * slack + 1)
+    n = lo + int(np.argmax(correlate(seg, music)[:lags]))
+    part = r[n:n + len(music)]
+    t = music[:len(part)]
+    return n, float(part @ t / max(t @ t, 1e-12))
+
+
 def follow_music(r, music, rate, slack=400):
     """The music as it sounds in r, loop by loop, and each loop's gain."""
     track = np.zeros_like(r)
     gains = []
     n = loop_start(r, music, rate, 0)
+    # The best match may be a later loop than the first (a busy stretch of
+    # the game over the first ones lowers their score): step back a loop at a
+    # time while the loop before plays at the same gain.
+    if n is not None:
+        _, g = loop_at(r, music, n, slack)
+        while n - len(music) >= 0:
+            m, gm = loop_at(r, music, n - len(music), slack)
+            if gm < 0.7 * g:
+                break
+            n = m
     while n is not None and n < len(r) - rate:
-        lo = max(0, n - slack)
-        seg = r[lo:n + len(music) + slack]
-        lags = min(len(seg), 2 * slack + 1)
-        c = correlate(seg, music)[:lags]
-        n = lo + int(np.argmax(c))
+        n, g = loop_at(r, music, n, slack)
         part = r[n:n + len(music)]
         t = music[:len(part)]
-        g = float(part @ t / max(t @ t, 1e-12))
         if gains and g < 0.3 * np.median(gains):
             # not playing here: where does it start again?
             n = loop_start(r, music, rate, n + rate)

@@ -306,8 +306,10 @@ def interlude(a):
     """207: the break after the fortieth puzzle, a stage with its curtains
     drawn open under a valance with gold fringe, a spotlight on the sign."""
     import art_screens as S
+    import art_common
     w, h = INTERLUDE_SIZE
-    img = gfx.canvas(w, h, (0, 0, 0, 255))
+    # the game screen's ground in its rounded corners, not black
+    img = art_common.game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
     box = (0, 0, w - 1, h - 1)
     inner, r2 = S.gold_rim(img, box, 12, 5, bright=True)
     x0, y0, x1, y1 = inner

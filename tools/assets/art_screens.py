@@ -124,7 +124,7 @@ STEP_W, STEP_PITCH, STEP_RISE, FLOOR_Y = 96, 100, 25, 452
 TARGETS = [  # key colour, lit asset, its place, the step's top left, label, line under it, colour
     (1, 164, (220, 243), (220, 378), "60 000", "A QUICK GAME", "blue"),
     (2, 161, (220, 353), (320, 353), "200 000", "THE CLASSIC", "green"),
-    (3, 162, (22, 297), (420, 328), "500 000", "A LONG EVENING", "orange"),
+    (3, 162, (22, 297), (420, 328), "500 000", "A LONG GAME", "orange"),
     (4, 163, (415, 297), (520, 303), "NO LIMIT", "ON AND ON", "red"),
 ]
 TARGET_MAP = (160, 0, 248)
@@ -847,10 +847,11 @@ def seat_button(digit, lit):
 
 
 def person(d, x, y, colour):
-    """A little contestant, 7x12, its top left at (x, y)."""
-    d.ellipse([x + 1, y, x + 5, y + 4], fill=colour)
-    d.rounded_rectangle([x, y + 5, x + 6, y + 11], radius=3, fill=colour)
-    d.rectangle([x, y + 9, x + 6, y + 11], fill=colour)
+    """A little contestant, 6x12, its top left at (x, y): a round head over
+    shoulders, with a gap between neighbours even six to a key."""
+    d.ellipse([x + 1, y, x + 4, y + 3], fill=colour)
+    d.rounded_rectangle([x, y + 5, x + 5, y + 11], radius=2, fill=colour)
+    d.rectangle([x, y + 9, x + 5, y + 11], fill=colour)
 
 
 def monitor(d, x, y, colour):
@@ -883,7 +884,7 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
         if digit == 0:
             text(im, (cx, SEAT_H + 10), "NONE", 9, fill=rc("gold", 0.95), outline=INK, width=1, drop=False)
         else:
-            step = 7 if icon == "person" and digit == 6 else 8
+            step = 8
             x = cx - (digit * step - 1) // 2
             for k in range(digit):
                 (person if icon == "person" else monitor)(d, x + k * step, SEAT_H + 5,
@@ -945,10 +946,13 @@ def target_step(h, label, sub, name, lit=False):
     d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y0 + 6], radius=2, fill=rc("gold", 1.0 if lit else 0.8))
     bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 56))
     cx = (x0 + x1) // 2
-    size = gfx.fit_text(label, x1 - x0 - 22, 22)
+    # one size for every amount (the words have their own) and one for every
+    # line under them, set by the widest, with room to spare inside the rim
+    amounts = [t[4] for t in TARGETS if t[4][0].isdigit()]
+    size = min(gfx.fit_text(t, x1 - x0 - 22, 22) for t in (amounts if label in amounts else [label]))
     text(img, (cx, y0 + 30), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), outline=rc(name, 0.02),
          width=2)
-    ss = gfx.fit_text(sub, x1 - x0 - 24, 10)
+    ss = min(gfx.fit_text(t[5], x1 - x0 - 30, 10) for t in TARGETS)
     text(img, (cx, y0 + 47), sub, ss, fill=rc("gold", 1.0 if lit else 0.9), outline=rc(name, 0.02), width=2,
          drop=False)
     return img

@@ -534,7 +534,7 @@ def win_dialog(a):
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, w - 1, h - 1], fill=(90, 50, 0))
     gfx.vgrad(img, (1, 1, w - 2, h - 2), (255, 226, 120), (170, 110, 20))
-    gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (42, 4, 34))
+    gfx.vgrad(img, (5, 5, w - 6, h - 6), (130, 24, 70), (52, 4, 20))
     d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
     gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
     # a spotlit disc with rays behind the trophy
@@ -558,7 +558,7 @@ def win_dialog(a):
     d.rounded_rectangle([bx0, by0, bx0 + 254, by0 + 40], radius=10, fill=(90, 10, 40))
     gfx.text(img, (bx0 + 127, by0 + 20), "* * *", 18, fill=(200, 120, 150), shadow=None)
     mid = bx0 + 127
-    gfx.text(img, (mid + 4, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 236, 24), fill=(255, 240, 150),
+    gfx.text(img, (mid + 4, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 232, 24), fill=(255, 240, 150),
              outline=(90, 0, 40))
     gfx.text(img, (mid, 152), "The target is reached.", 13, fill=(255, 225, 235), face="sans")
     gfx.text(img, (mid, 170), "Play on with no target, or start anew.", 13, fill=(255, 225, 235), face="sans")

@@ -2,16 +2,22 @@
 announcer's clips (76..87), spoken by espeak-ng and dressed with sox.
 
 The mix is set here, in the samples themselves, since the game plays every
-sample at one volume (the tune a step lower).  Levels below are the RMS of a
-sound's loud part in dB below full scale, as written to the sample:
+sample at one volume (the tune a step lower), which is half of full scale: a
+sample's own peak reaches the speakers 6 dB down, and the mix comes near full
+scale only where two sounds meet.  The loudest meeting is the announcer over
+the hit chime (a computer seat picks again while its keep-turn clip plays):
+those two have their peaks 1.2 dB under full scale, so that together, with
+the tune under them, they reach about -1 dBFS and never clip.  Levels below
+are the RMS of a sound's loud part in dB below full scale, as written to the
+sample:
 
-- the announcer at -12.5, its peaks at full scale: the loudest thing;
-- the tune at -25.5, thirteen dB under the announcer, and built to keep out
+- the announcer at -11.4: the loudest thing;
+- the tune at -21.4, ten dB under the announcer, and built to keep out
   of the voice's way: its weight is in the bass and the drums' top end, with
   a soft melody and pads in between (no brass, no buzzy leads);
-- the spin ratchet at -16.5, bright clicks well above the tune;
-- the hit chime at -14.5, the miss buzzer at -17.5 (never louder than the
-  hit), the other effects between -13.5 and -18.5.
+- the spin ratchet at -13.6, bright clicks well above the tune;
+- the hit chime at -13.1, the miss buzzer at -14.9 (never louder than the
+  hit), the other effects between -11.9 and -15.
 """
 
 import os
@@ -156,19 +162,19 @@ def click():
     """A studio button: a bright tick on a short wooden knock."""
     x = place([(0, bandpass(noise(0.03, 0.6, 0.004, seed=3), 2500, 7000)), (0, tone(2600, 0.03, "sine", 0.4, 0.008)),
                (0, partials(900, 0.05, [1, 0.3], decay=0.012) * 0.5)])
-    return level(x, -15.5, -1)
+    return level(x, -15, -0.5)
 
 
 def pop():
     """A letter leaving its key: a rising blip with a puff."""
     x = place([(0, sweep(320, 1500, 0.09, 0.6)), (0.02, bandpass(noise(0.05, 0.25, 0.012, seed=4), 1500, 6000))])
-    return level(x, -14, -1)
+    return level(x, -13.5, -0.5)
 
 
 def sparkle():
     """A tile turning: a run of four high bells."""
     parts = [(k * 0.045, tone(f, 0.3, "bell", 0.3, 0.09)) for k, f in enumerate([2093, 2637, 3136, 4186])]
-    return level(place(parts), -15.5, -1)
+    return level(place(parts), -15, -0.5)
 
 
 def hit():
@@ -176,7 +182,7 @@ def hit():
     parts = [(0, tone(note("E6"), 0.6, "bell", 0.5, 0.22)), (0.12, tone(note("C7"), 0.7, "bell", 0.5, 0.28)),
              (0, partials(note("C5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.25),
              (0, partials(note("G5"), 0.7, [1, 0.3, 0.1], decay=0.3) * 0.2)]
-    return level(place(parts), -13.5, -0.6)
+    return level(place(parts), -13.1, -1.2)
 
 
 def miss():
@@ -187,14 +193,14 @@ def miss():
         w = 2 * ((f * x) % 1.0) - 1 + 0.6 * (2 * ((f * 1.012 * x) % 1.0) - 1)
         return lowpass(w, 900) * env(len(x), 0.01, 0.06)
     x = place([(0, buzz(130, 0.22)), (0.27, buzz(123, 0.3))])
-    return level(x, -15.5, -3)
+    return level(x, -14.9, -2.5)
 
 
 def stop():
     """The bar stops: a solid thunk and a bell."""
     x = place([(0, lowpass(noise(0.08, 0.8, 0.02, seed=5), 1800)), (0, sweep(160, 60, 0.1, 0.7)),
                (0.03, tone(note("A5"), 0.45, "bell", 0.5, 0.15))])
-    return level(x, -14, -0.5)
+    return level(x, -13.4, -0.15)
 
 
 def spin_loop():
@@ -209,7 +215,7 @@ def spin_loop():
     for k in range(24):
         i = int(k * n / 24)
         out[i:i + len(tick)] += tick[: n - i] * (1.0 if k % 4 == 0 else 0.75)
-    return level(out, -15, -0.5)
+    return level(out, -13.6, -0.15)
 
 
 def end_of_turn():
@@ -222,7 +228,7 @@ def end_of_turn():
         return lowpass(w, 1500) * env(len(x), 0.03, 0.12)
     parts = [(k * 0.32, horn(f, 0.3)) for k, f in enumerate([note("G3"), note("F#3"), note("F3")])]
     parts.append((0.96, horn(note("E3"), 0.9, 0.025)))
-    return level(place(parts), -12.5, -0.5)
+    return level(place(parts), -11.9, -0.15)
 
 
 def fanfare():
@@ -234,19 +240,19 @@ def fanfare():
     parts.append((0.45, partials(note("E5"), 0.75, brass, release=0.2) * 0.6))
     parts.append((0.45, partials(note("G5"), 0.75, brass, release=0.2) * 0.6))
     parts.append((0.45, bandpass(noise(0.7, 0.4, 0.25, seed=11), 4000, 9000)))
-    return level(place(parts), -14, -2.5)
+    return level(place(parts), -13.4, -1.9)
 
 
 def feature():
     """A special light: a whoosh up into two bells."""
     x = place([(0, sweep(200, 1600, 0.3, 0.4)), (0.25, tone(note("G6"), 0.45, "bell", 0.4, 0.15)),
                (0.33, tone(note("D7"), 0.45, "bell", 0.3, 0.15))])
-    return level(x, -13.5, -0.5)
+    return level(x, -12.9, -0.15)
 
 
 def hop():
     x = place([(0, sweep(180, 700, 0.12, 0.5)), (0.12, sweep(700, 350, 0.1, 0.4))])
-    return level(x, -14.5, -1)
+    return level(x, -13.9, -0.5)
 
 
 def bandit():
@@ -257,7 +263,7 @@ def bandit():
     siren = np.sin(ph) * env(len(x)) * 0.4
     laugh = [(0.1 + k * 0.18, lowpass(tone(note("C3") * (1 + 0.05 * (k % 2)), 0.14, "saw", 0.4, 0.1), 1200))
              for k in range(6)]
-    return level(place([(0, siren)] + laugh), -13, -0.5)
+    return level(place([(0, siren)] + laugh), -12.4, -0.15)
 
 
 # ---------------------------------------------------------------------------
@@ -396,7 +402,7 @@ def tune():
     ir[:len(small)] = small
     wet = np.fft.irfft(np.fft.rfft(loop) * np.fft.rfft(ir), n)
     mixed = loop + 0.22 * wet
-    return level(mixed, -22.5, -9)
+    return level(mixed, -21.4, -7.9)
 
 
 # ---------------------------------------------------------------------------
@@ -418,7 +424,7 @@ def speak(text, tools, pitch=40, speed=158):
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with wave.open(done) as w:
             data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
-    return level(data, -11.8, -0.6)
+    return level(data, -11.4, -1.2)
 
 
 NUMBERS = ["one", "two", "three", "four", "five", "six"]
