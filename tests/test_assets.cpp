@@ -146,6 +146,26 @@ TEST_F(AssetsTest, PicturesFitWhereTheyAreDrawn)
     EXPECT_LE(134 + w_of(147), 155);
 }
 
+// A lit key changes the keyboard only inside its key's blank rectangle, and
+// somewhere inside it: so a used key's blanking takes away its whole cap, lit
+// or not, and leaves no piece of it beside the rectangle.
+TEST_F(AssetsTest, EveryKeyCapLiesInsideItsBlankRectangle)
+{
+    for (const Key &key : keys) {
+        int outside = 0, inside = 0;
+        BITMAP *lit = pic(key.hover);
+        for (int y = 0; y < lit->h; y++)
+            for (int x = 0; x < lit->w; x++) {
+                const int sx = key.hover_x + x, sy = key.hover_y + y;
+                if (getpixel(lit, x, y) == getpixel(pic(53), sx - 25, sy - 332)) continue;
+                const bool in = key.x1 <= sx && sx <= key.x2 && key.y1 <= sy && sy <= key.y2;
+                (in ? inside : outside)++;
+            }
+        EXPECT_EQ(outside, 0) << key.letter;
+        EXPECT_GT(inside, 0) << key.letter;
+    }
+}
+
 // Every hit map, drawn where its screen draws it, answers the key colour the
 // screen expects where the visible button is, and holds no other key colour.
 TEST_F(AssetsTest, HitMapsAnswerWhereTheirButtonsAre)

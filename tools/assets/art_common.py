@@ -86,41 +86,66 @@ def grid_font_widths(glyphs, h, first=32, per_row=16):
 
 
 TEXT_H = 16          # font 52's cell height
-DIGIT_W = 12         # a digit's width: seven of them fill a money box
+DIGIT_H = 16         # a digit's rows: a money box's rows below the text's top, less one of air
+MONEY_SILL = 2       # cream rows the ground adds under each money box, so the digits sit in its middle
+DIGIT_INK = 12       # a digit's ink across
+DIGIT_W = 14         # a digit's advance: seven of them fill a money box
+MINUS_W = 10
 LETTER_W, SPACE_W = 7, 4
 
 
-def supersampled_glyph(ch, w, h, size, face, top, index, scale=4, threshold=0.45):
-    """A character drawn big and boxed down to w x h, its ink from row `top`
-    down, centred across; crisp, in one palette index."""
-    img = Image.new("L", (w * scale, h * scale), 0)
-    d = ImageDraw.Draw(img)
-    f = gfx.font(size * scale, face)
-    box = d.textbbox((0, 0), ch, font=f)
-    x = (w * scale - (box[2] - box[0])) / 2 - box[0]
-    d.text((x, top * scale - box[1]), ch, font=f, fill=255)
-    ink = np.asarray(img.resize((w, h), Image.BOX)) / 255.0 >= threshold
+def digit_glyph(ch, index, scale=4, threshold=0.42):
+    """A digit of font 52: DejaVu Sans Condensed Bold scaled so that every
+    digit stands DIGIT_H rows tall and the widest DIGIT_INK across, centred
+    in its advance; crisp, in one palette index."""
+    f = gfx.font(100 * scale, "cond")
+    measure = ImageDraw.Draw(Image.new("L", (1, 1)))
+    ref = measure.textbbox((0, 0), "0", font=f)
+    sy = DIGIT_H * scale / (ref[3] - ref[1])
+    sx = DIGIT_INK * scale / (ref[2] - ref[0])
+    box = measure.textbbox((0, 0), ch, font=f)
+    big = Image.new("L", (box[2] - box[0] + 4, ref[3] - ref[1] + 4), 0)
+    ImageDraw.Draw(big).text((2 - box[0], 2 - ref[1]), ch, font=f, fill=255)
+    big = big.crop((2, 2, big.width - 2, big.height - 2))
+    gw = max(1, int(round(big.width * sx)))
+    big = big.resize((gw, DIGIT_H * scale), Image.LANCZOS)
+    cell = Image.new("L", (DIGIT_W * scale, TEXT_H * scale), 0)
+    cell.paste(big, ((DIGIT_W * scale - gw) // 2, 0))
+    ink = np.asarray(cell.resize((DIGIT_W, TEXT_H), Image.BOX)) / 255.0 >= threshold
     return np.where(ink, index, 0).astype(np.uint8)
 
 
-def letter_glyph(ch, w, h, size, face, top, index):
-    """A capital drawn at its own size (crisp at small sizes), its cap top
-    at row `top`, centred across."""
-    img = Image.new("L", (w, h), 0)
+def hinted_capital(ch, w, h, size, top, index, face="cond"):
+    """A capital of the words in font 52: DejaVu Sans Condensed Bold drawn
+    unsmoothed at its own size, so that the font's hinting keeps its stems
+    whole at this small size, its cap top at row `top`; centred in w pixels
+    with a column of air at the right, a wide letter squeezed by dropping
+    columns evenly."""
+    img = Image.new("L", (w * 3, h), 0)
     d = ImageDraw.Draw(img)
+    d.fontmode = "1"
     f = gfx.font(size, face)
     cap = d.textbbox((0, 0), "H", font=f)
-    d.text((w / 2, top - cap[1]), ch, font=f, fill=255, anchor="ma")
-    return np.where(np.asarray(img) >= 110, index, 0).astype(np.uint8)
+    d.text((w * 1.5, top - cap[1]), ch, font=f, fill=255, anchor="ma")
+    a = np.asarray(img) >= 128
+    cols = np.nonzero(a.any(axis=0))[0]
+    cell = np.zeros((h, w), dtype=bool)
+    if len(cols):
+        g = a[:, cols.min():cols.max() + 1]
+        if g.shape[1] > w - 1:
+            g = g[:, np.linspace(0, g.shape[1] - 1, w - 1).round().astype(int)]
+        x0 = (w - g.shape[1]) // 2
+        cell[:, x0:x0 + g.shape[1]] = g
+    return np.where(cell, index, 0).astype(np.uint8)
 
 
 def text_font():
-    """Font 52, for money and the credits: big bold digits (12 pixels a
-    digit, 15 rows from the text's top, so that a money box's 21 rows hold
-    them with a little air) and small capitals for words (7 pixels a letter,
-    10 rows from row 3, so that two lines 13 rows apart stand clear of each
-    other); a space is 4 pixels.  One ink index: a mono font, drawn in the
-    colour the game asks for."""
+    """Font 52, for money and the credits: big bold digits (DIGIT_H rows from
+    the text's top, so that they fill a money box's rows below the place the
+    game writes at, and DIGIT_W apart, so that seven fit across it) and
+    hinted bold capitals for words (7 pixels a letter, from row 3, so that two
+    lines 13 rows apart stand clear of each other); a space is 4 pixels.  One
+    ink index: a mono font, drawn in the colour the game asks for."""
     ink = 2
     glyphs = []
     for code in range(32, 127):
@@ -128,16 +153,15 @@ def text_font():
         if ch == " ":
             g = np.zeros((TEXT_H, SPACE_W), dtype=np.uint8)
         elif ch.isdigit():
-            g = supersampled_glyph(ch, DIGIT_W, TEXT_H, 20, "bold", 0, ink)
-            g[15:, :] = 0
+            g = digit_glyph(ch, ink)
         elif ch in "-+":
-            g = np.zeros((TEXT_H, 9), dtype=np.uint8)
-            g[6:9, 1:8] = ink
+            g = np.zeros((TEXT_H, MINUS_W), dtype=np.uint8)
+            g[7:10, 1:MINUS_W - 1] = ink
             if ch == "+":
-                g[3:12, 3:6] = ink
+                g[4:13, 4:7] = ink
         else:
-            w = LETTER_W if ch.isalnum() else 4 if ch in "!.,:;'|" else LETTER_W
-            g = letter_glyph(ch.upper(), w, TEXT_H, 12, "mono", 3, ink)
+            w = 4 if ch in "!.,:;'|" else LETTER_W
+            g = hinted_capital(ch.upper(), w, TEXT_H, 12, 3, ink)
             g[13:, :] = 0
         glyphs.append(g)
     return grid_font_widths(glyphs, TEXT_H)
@@ -286,11 +310,11 @@ def game_ground():
     d = ImageDraw.Draw(img)
     for seat in range(6):
         y = 19 + 50 * seat
-        d.rounded_rectangle([23, y - 3, 131, y + 43], radius=6, fill=(70, 40, 0))
-        gfx.vgrad(img, (24, y - 2, 130, y + 42), (255, 222, 120), (170, 110, 20), radius=5)
-        d.rectangle([25, y + 19, 129, y + 41], fill=(60, 30, 0))
+        d.rounded_rectangle([23, y - 3, 131, y + 45], radius=6, fill=(70, 40, 0))
+        gfx.vgrad(img, (24, y - 2, 130, y + 44), (255, 222, 120), (170, 110, 20), radius=5)
+        d.rectangle([25, y + 19, 129, y + 41 + MONEY_SILL], fill=(60, 30, 0))
         bx0, by0, bx1, by1 = BANK_BOX
-        d.rectangle([bx0, by0 + 50 * seat, bx1, by1 + 50 * seat], fill=P.KEY_RGB[44])
+        d.rectangle([bx0, by0 + 50 * seat, bx1, by1 + 50 * seat + MONEY_SILL], fill=P.KEY_RGB[44])
 
     # the light bar's housing: gold all round, bulbs on its rim, every one lit
     housing(img, BAR_HOUSING, radius=9, rim=5, face=((16, 8, 36), (8, 4, 20)))
@@ -323,8 +347,8 @@ def game_ground():
     d.polygon([(cx, y0 + 26), (cx - 6, y0 + 33), (cx + 6, y0 + 33)], fill=(255, 220, 90))
 
     # the logo between the board and the pot
-    gfx.text(img, (490, 326), "QUORV", 44, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
-    gfx.text(img, (490, 360), "THE  LETTER  GAME  SHOW", 10, fill=(235, 215, 255), outline=(30, 0, 40),
+    gfx.text(img, (490, 333), "QUORV", 42, fill=(255, 215, 70), face="serif", outline=(90, 30, 0), outline_width=3)
+    gfx.text(img, (490, 364), "THE  LETTER  GAME  SHOW", 10, fill=(235, 215, 255), outline=(30, 0, 40),
              outline_width=2, shadow=None)
 
     # the pot: its label over the box the game writes the amount in
@@ -333,9 +357,9 @@ def game_ground():
     gfx.text(img, ((x0 + x1) // 2, y0 + 15), "POT", 14, fill=(255, 240, 180), outline=(60, 0, 0), outline_width=2,
              shadow=None)
     d = ImageDraw.Draw(img)
-    d.rectangle([442, 406, 548, 430], fill=(70, 40, 0))
-    d.rectangle([443, 407, 547, 429], fill=(255, 215, 90))
-    d.rectangle([444, 408, 546, 428], fill=P.KEY_RGB[44])
+    d.rectangle([442, 406, 548, 430 + MONEY_SILL], fill=(70, 40, 0))
+    d.rectangle([443, 407, 547, 429 + MONEY_SILL], fill=(255, 215, 90))
+    d.rectangle([444, 408, 546, 428 + MONEY_SILL], fill=P.KEY_RGB[44])
     img = img.convert("RGBA")
     _GROUND.append(img)
     return img.copy()

@@ -6,8 +6,8 @@ turn's (220).
 Places and limits (what the game draws where, and what takes it away again):
 - the six panels: masked over the board at (155, 180), wiped by the board
   snapshot, so inside the board's 351x101.
-- the bonus amount is written by the game in black (font 52, 12 pixels a
-  digit and 15 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
+- the bonus amount is written by the game in black (font 52, 14 pixels a
+  digit and 16 rows, "%-5d") at (315, 241) on the screen, the grab bonus at (305, 233), with its
   minus sign: the panels hold a light money plate under those places.
 - the bandit scene: masked at (265, 18) over the saved area (160, 13)-(625,
   311); its moving part, the bandit's head, masked at (361, 73) and (361, 68)
@@ -15,7 +15,7 @@ Places and limits (what the game draws where, and what takes it away again):
   wherever the head goes.
 """
 
-from PIL import ImageDraw
+from PIL import Image, ImageDraw
 
 import art_board
 import art_common
@@ -30,10 +30,10 @@ BOARD_W, BOARD_H = 351, 101
 BONUS_TEXT = (315, 241)
 GRAB_TEXT = (305, 233)
 # font 52's digits (a minus is narrower than a digit)
-CELL_W, CELL_H = art_common.DIGIT_W, art_common.TEXT_H - 1
+CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 
 BANDIT_AT = (265, 18)
-BANDIT_W, BANDIT_H = 300, 262
+BANDIT_W, BANDIT_H = 360, 292   # to the saved area's right edge and the stop bay's foot: no piece of either shows
 HEAD_AT = (361, 73)          # and 5 higher on every other frame
 HEAD_W, HEAD_H = 108, 96
 HEAD_BOB = 5
@@ -45,30 +45,31 @@ def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-def panel(name, title, sub=None, title_size=34, title_y=30):
-    """A feature panel over the board: gold rim, marquee bulbs, a face in the
-    feature's colour, a shiny title and a line under it."""
+def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1)):
+    """A feature panel over the board: gold rim, a full ring of marquee
+    bulbs, a face in the colour of the feature's lamp, a shiny title and a
+    line under it, clear of the bulbs."""
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
     # rounder than a tile's, so that no piece of a tile shows round it
     box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
     inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
-    S.fill_grad(img, inner, name, 0.62, 0.1, r2)
+    S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
     cx = (box[0] + box[2]) // 2
     bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
-    skip = (cx - 118, bulb_box[3] - 14, cx + 118, BOARD_H) if sub else None
-    S.bulbs(img, bulb_box, 16, radius=2, skip=skip)
-    S.shiny_text(img, (cx, title_y), title, title_size, width=3, drop=False)
+    S.bulbs(img, bulb_box, 16, radius=2)
+    S.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
     if sub:
-        S.text(img, (cx, BOARD_H - 19), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
+        S.text(img, (cx, bulb_box[3] - 14), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
                drop=False)
     return img
 
 
 def money_plate(img, text_at, cells, name, before, after):
     """A light plate under the place where the game writes an amount of up to
-    `cells` characters, with words on either side of it."""
+    `cells` characters, with words on either side of it (a word after it may
+    run on two lines)."""
     tx, ty = text_at[0] - BOARD_AT[0], text_at[1] - BOARD_AT[1]
     box = (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
     d = ImageDraw.Draw(img)
@@ -78,36 +79,38 @@ def money_plate(img, text_at, cells, name, before, after):
     mid = (box[1] + box[3]) // 2 + 1
     S.text(img, (box[0] - 10, mid), before, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
            anchor="rm", drop=False)
-    S.text(img, (box[2] + 10, mid), after, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
-           anchor="lm", drop=False)
+    lines = after.split("\n")
+    for n, line in enumerate(lines):
+        S.text(img, (box[2] + 10, mid + 14 * n - 7 * (len(lines) - 1)), line, 12, fill=(255, 255, 255),
+               outline=S.rc(name, 0.02), width=2, anchor="lm", drop=False)
     return box
 
 
 def double_panel():
-    img = panel("orange", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36)
+    img = panel("gold", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36, title_ramp="red", face_t=(0.7, 0.2))
     for x in (48, BOARD_W - 50):
         d = ImageDraw.Draw(img)
         d.ellipse([x - 21, 27, x + 21, 69], fill=S.rc("gold", 0.1))
         d.ellipse([x - 19, 29, x + 19, 67], fill=S.rc("gold", 0.95))
-        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("orange", 0.35))
-        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("orange", 0.02), width=2, drop=False)
+        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("red", 0.45))
+        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("red", 0.02), width=2, drop=False)
     return img
 
 
 def bonus_panel():
     img = panel("green", "BONUS!", title_size=32, title_y=30)
-    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF  $", "FOR THE POT")
+    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF", "FOR THE POT")
     return img
 
 
 def grab_panel():
-    img = panel("blue", "GRAB BONUS", title_size=28, title_y=29)
-    money_plate(img, GRAB_TEXT, 6, "teal", "YOUR BANK  $", "WIN OR LOSE!")
+    img = panel("green", "GRAB BONUS!", title_size=28, title_y=29)
+    money_plate(img, GRAB_TEXT, 6, "green", "YOUR BANK", "WIN OR\nLOSE!")
     return img
 
 
 def bounce_panel():
-    img = panel("red", "BOUNCE!", "WHERE WILL IT LAND?", title_size=36, title_y=36)
+    img = panel("orange", "BOUNCE!", "WHERE WILL IT LAND?", title_size=36, title_y=36)
     d = ImageDraw.Draw(img)
     # a ball hopping along dotted arcs at both ends
     for side in (-1, 1):
@@ -116,7 +119,8 @@ def bounce_panel():
             for t in range(1, 7):
                 px = x0 - side * (hop * 13 + t * 13 / 7)
                 py = 72 - 30 * (1 - (2 * t / 7 - 1) ** 2) * (1 - hop * 0.3)
-                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 0.9))
+                d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=S.rc("gold", 0.1))
+                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 1.0))
         bx, by = x0 - side * 46, 66
         d.ellipse([bx - 8, by - 8, bx + 8, by + 8], fill=S.rc("gold", 0.1))
         d.ellipse([bx - 7, by - 7, bx + 7, by + 7], fill=(255, 255, 255))
@@ -182,47 +186,62 @@ def bandit_scene():
     S.fill_grad(img, inner, "red", 0.5, 0.04, r2)
     cx = w // 2
     S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
-            skip=(cx - 100, h - 30, cx + 100, h))
+            skip=(cx - 130, h - 46, cx + 130, h))
     S.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
     hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
+    bc = hx + HEAD_W // 2          # the bandit stands under his head
+    sack_cx = bc + 100
 
     def body(img, k):
         d = ImageDraw.Draw(img)
         top = (hy + HEAD_H - 14) * k
-        # striped jersey
-        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k, fill=INK)
-        for n in range(7):
-            y0 = top + (4 + n * 10) * k
-            col = (245, 245, 250) if n % 2 == 0 else (30, 28, 40)
-            d.rectangle([(cx - 41) * k, y0, (cx + 41) * k, y0 + 10 * k], fill=col)
-        d.rounded_rectangle([(cx - 44) * k, top, (cx + 44) * k, (top // k + 74) * k], radius=18 * k,
-                            outline=INK, width=3 * k)
-        # the arm round the sack
-        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=INK, width=14 * k)
-        d.line([((cx + 30) * k, top + 20 * k), ((cx + 66) * k, top + 6 * k)], fill=(245, 245, 250), width=9 * k)
+        bottom = top + 74 * k
+        # striped jersey, its stripes inside its rounded outline
+        shape = [(bc - 44) * k, top, (bc + 44) * k, bottom]
+        d.rounded_rectangle(shape, radius=18 * k, fill=INK)
+        stripes = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        sd = ImageDraw.Draw(stripes)
+        for n in range(8):
+            y0 = top + (n * 10) * k
+            sd.rectangle([(bc - 44) * k, y0, (bc + 44) * k, y0 + 10 * k],
+                         fill=(245, 245, 250) if n % 2 == 0 else (30, 28, 40))
+        inside = Image.new("L", img.size, 0)
+        ImageDraw.Draw(inside).rounded_rectangle([v + (3 * k if i < 2 else -3 * k) for i, v in enumerate(shape)],
+                                                 radius=15 * k, fill=255)
+        img.paste(stripes, (0, 0), inside)
         # the sack of the pot's money
-        sx, sy = (cx + 84) * k, top - 14 * k
+        sx, sy = sack_cx * k, top - 14 * k
         d.ellipse([sx - 36 * k, sy - 8 * k, sx + 36 * k, sy + 62 * k], fill=INK)
         d.ellipse([sx - 33 * k, sy - 5 * k, sx + 33 * k, sy + 59 * k], fill=(190, 140, 70))
         d.polygon([(sx - 12 * k, sy - 4 * k), (sx + 12 * k, sy - 4 * k), (sx + 18 * k, sy - 20 * k),
                    (sx - 18 * k, sy - 20 * k)], fill=(170, 120, 60), outline=INK)
         d.rectangle([sx - 13 * k, sy - 8 * k, sx + 13 * k, sy - 3 * k], fill=INK)
+        # the arm, a striped sleeve with an outline, from the shoulder to his
+        # hand on the sack's neck
+        a0, a1 = ((bc + 34) * k, top + 18 * k), (sx - 20 * k, sy + 2 * k)
+        d.line([a0, a1], fill=INK, width=15 * k)
+        d.line([a0, a1], fill=(245, 245, 250), width=10 * k)
+        for t in (0.3, 0.65):
+            mx, my = a0[0] + (a1[0] - a0[0]) * t, a0[1] + (a1[1] - a0[1]) * t
+            d.line([(mx - 3 * k, my - 6 * k), (mx + 3 * k, my + 6 * k)], fill=(30, 28, 40), width=4 * k)
+        d.ellipse([a1[0] - 8 * k, a1[1] - 7 * k, a1[0] + 8 * k, a1[1] + 7 * k], fill=INK)
+        d.ellipse([a1[0] - 6 * k, a1[1] - 5 * k, a1[0] + 6 * k, a1[1] + 5 * k], fill=(250, 200, 150))
         # flying banknotes on the other side
-        for bx, by, tilt in ((cx - 96, top // k - 26, 8), (cx - 110, top // k + 18, -6), (cx - 80, top // k + 46, 4)):
+        for bx, by, tilt in ((bc - 96, top // k - 26, 8), (bc - 110, top // k + 18, -6), (bc - 80, top // k + 46, 4)):
             pts = [((bx - 18) * k, (by - 8 + tilt // 2) * k), ((bx + 18) * k, (by - 8 - tilt // 2) * k),
                    ((bx + 18) * k, (by + 8 - tilt // 2) * k), ((bx - 18) * k, (by + 8 + tilt // 2) * k)]
             d.polygon(pts, fill=(120, 200, 110), outline=INK)
             d.ellipse([(bx - 5) * k, (by - 5) * k, (bx + 5) * k, (by + 5) * k], fill=(70, 150, 70))
 
     img.alpha_composite(gfx.supersample(body, w, h, scale=3))
-    sack_x, sack_y = cx + 84, hy + HEAD_H - 14 - 14 + 30
+    sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 30
     S.text(img, (sack_x, sack_y), "$", 30, fill=S.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
     S.text(img, (sack_x, sack_y + 26), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
            drop=False)
-    S.text(img, (cx, h - 34), "THE BANDIT TAKES THE POT!", 16, fill=(255, 255, 255), outline=S.rc("red", 0.02),
+    S.text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=S.rc("red", 0.02),
            width=2, drop=False)
-    S.text(img, (cx, h - 17), "every bank is safe", 11, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
+    S.text(img, (cx, h - 17), "EVERY BANK IS SAFE", 12, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
            width=2, drop=False)
     return q(img, masked=True)
 
@@ -236,5 +255,5 @@ def build(a):
     a.bitmap(192, q(bonus_panel(), masked=True), WHO)
     a.bitmap(181, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
                     masked=True), WHO)
-    a.bitmap(220, q(panel("purple", "LOSE A TURN", "THE NEXT PLAYER SPINS", title_size=34, title_y=36),
-                    masked=True), WHO)
+    a.bitmap(220, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
+                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)

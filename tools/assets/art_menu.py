@@ -29,16 +29,18 @@ PANEL_W, PANEL_H = 468, 430
 
 # Entries: key colour -> the button's box on the screen (corners inclusive).
 VOICE_ON, VOICE_OFF, QUIT, SKILL_LEFT, SKILL_MIDDLE, SKILL_RIGHT, HELP, NEW_GAME, BACK = range(17, 26)
+# The two voice buttons one width, the three skill buttons one width and
+# evenly spaced, each centred on its label's seeds.
 BOXES = {
-    VOICE_ON: (112, 62, 214, 110),
-    VOICE_OFF: (256, 62, 378, 110),
-    SKILL_LEFT: (108, 224, 214, 286),
-    SKILL_MIDDLE: (284, 224, 350, 286),
-    SKILL_RIGHT: (428, 224, 524, 286),
+    VOICE_ON: (108, 62, 207, 110),
+    VOICE_OFF: (260, 62, 359, 110),
+    SKILL_LEFT: (111, 224, 200, 286),
+    SKILL_MIDDLE: (273, 224, 362, 286),
+    SKILL_RIGHT: (436, 224, 525, 286),
     HELP: (108, 136, 306, 186),
     NEW_GAME: (326, 136, 524, 186),
-    BACK: (108, 316, 396, 388),
-    QUIT: (416, 316, 524, 388),
+    BACK: (108, 314, 396, 380),
+    QUIT: (416, 314, 524, 380),
 }
 
 # Label letters: their words, one per line, and their colours.
@@ -354,9 +356,9 @@ def panel_art():
     # back to the game and quit
     button(img, box_in_panel(BOXES[BACK]), "green", "BACK TO THE GAME", size=22)
     button(img, box_in_panel(BOXES[QUIT]), "red", "QUIT", "the program", size=24)
-    S.text(img, (cx, 402 - PANEL_AT[1]), "GOLD LETTERS SHOW THE CHOICE IN PLAY", 11, fill=S.rc("gold", 0.97),
+    S.text(img, (cx, 395 - PANEL_AT[1]), "GOLD LETTERS SHOW THE CHOICE IN PLAY", 11, fill=S.rc("gold", 0.97),
            face_="bold", outline=S.INK, width=2, drop=False)
-    S.text(img, (cx, 418 - PANEL_AT[1]), "F1 silences the announcer  \u2022  Escape leaves at once", 10,
+    S.text(img, (cx, 410 - PANEL_AT[1]), "F1 silences the announcer  \u2022  Escape leaves at once", 10,
            fill=(235, 225, 255), face_="bold", outline=S.INK, width=2, drop=False)
     return img
 

@@ -68,15 +68,14 @@ HELP_TEXT = [
     "itself, and you only pick the letters. A computer seat's bar always stops by itself; the MENU button "
     "still answers while it runs.",
     [
-        ("FREE LETTER", "the game turns over a letter of the phrase for you. It pays nothing, "
-                        "and you spin again."),
-        ("LOSE A TURN", "two lights: 5000 goes into the pot, but the turn passes to the next seat."),
+        ("FREE LETTER", "a letter turns over for free, and you spin again."),
+        ("LOSE A TURN", "5000 goes into the pot, but the turn passes."),
         ("DOUBLE", "the pot doubles (an empty pot stays empty)."),
         ("BONUS", "a surprise bonus of up to 14\u00a0900 goes into the pot."),
-        ("GRAB BONUS", "up to 14\u00a0900 is won or lost straight from your bank, more often won than "
-                       "lost; the pot is not touched, and a bank can go below zero."),
-        ("BOUNCE", "two lights: the light hops to eight places at random and the last one counts, "
-                   "whatever it holds, but never another bounce."),
+        ("GRAB BONUS", "up to 14\u00a0900 won or lost straight from your bank, more often won; "
+                       "the pot stays, and a bank can go below zero."),
+        ("BOUNCE", "two lights: the light hops to eight places and the last one counts, "
+                   "but never another bounce."),
         ("BANDIT", "the bandit runs off with the whole pot; the banks are safe."),
     ],
     "The keyboard under the board holds the 26 letters in three rows: A to J, K to S and T to Z. Once the "
@@ -641,7 +640,7 @@ def help_page_box():
     """The page's text area (x0, top, x1, bottom) inside its picture."""
     inner = (1 + 3, 1 + 3, HELP_PAGE_W - 3 - 3, HELP_PAGE_H - 3 - 3)
     hb_bottom = inner[1] + 22
-    return inner[0] + 10, hb_bottom + 4, inner[2] - 10, inner[3] - 2
+    return inner[0] + 14, hb_bottom + 6, inner[2] - 14, inner[3] - 4
 
 
 def help_page(title_text, body, size):
@@ -658,9 +657,9 @@ def help_page(title_text, body, size):
     x0, top, x1, bottom = help_page_box()
     ink = NAVY
     step = size + 3
-    laid, _ = help_layout(body, size, x1 - x0)
+    laid, used = help_layout(body, size, x1 - x0)
     f = gfx.font(size, "sans")
-    y = top
+    y = top + max(0, (bottom - top - used) // 2)     # a short page stands in the middle of its room
     if isinstance(body, str):
         for line in laid:
             d.text((x0, y), line, font=f, fill=ink)
@@ -669,14 +668,25 @@ def help_page(title_text, body, size):
         for tag, lines in laid:
             tw = tag_width(tag, size)
             tb = (x0, y + 1, x0 + tw - 1, y + step - 1)
-            fill_grad(img, tb, "blue", 0.45, 0.25, 4)
+            # the chip in the colour of its lamp on the bar
+            colour = CHIP_COLOUR.get(tag, (50, 100, 235))
+            d.rounded_rectangle(tb, radius=4, fill=gfx.mix(colour, (0, 0, 0), 0.55))
+            gfx.vgrad(img, (tb[0] + 1, tb[1] + 1, tb[2] - 1, tb[3] - 1), gfx.mix(colour, (255, 255, 255), 0.25),
+                      gfx.mix(colour, (0, 0, 0), 0.2), radius=3)
+            light = sum(colour) > 480
             d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(max(8, size - 1), "cond"),
-                   fill=(255, 255, 255), anchor="mm")
+                   fill=(40, 20, 0) if light else (255, 255, 255), anchor="mm")
             for k, line in enumerate(lines):
                 d.text((x0 + (tw + 5 if k == 0 else 0), y), line, font=f, fill=ink)
                 y += step
             y += 2
     return img
+
+
+# the special lights' chips on the help page, in their lamps' colours
+CHIP_COLOUR = {"FREE LETTER": (40, 200, 230), "LOSE A TURN": (96, 96, 110), "DOUBLE": (250, 200, 40),
+               "BONUS": (60, 210, 90), "GRAB BONUS": (30, 170, 70), "BOUNCE": (250, 130, 20),
+               "BANDIT": (220, 30, 40)}
 
 
 def topic_pill(w, h, label, name, lit=False):
@@ -713,57 +723,67 @@ def help_screens(a, scene):
     cx = (pa[0] + pa[2]) // 2
     shiny_text(panel, (cx, oy + 68), "HELP", 58)
     text(panel, (cx, oy + 124), "HOW TO PLAY QUORV", 18, fill=(255, 255, 255))
-    text(panel, (cx, oy + 156), "point at a topic below to read it", 13, fill=rc("gold", 0.9), face_="bold",
-         outline=INK, width=2, drop=False)
-    text(panel, (cx, oy + 178), "click anywhere else to close", 11, fill=rc("blue", 0.8), face_="bold",
+    text(panel, (cx, oy + 162), "POINT AT A TOPIC BELOW TO READ IT", 13, fill=rc("gold", 0.9), face_="bold",
          outline=INK, width=2, drop=False)
     # topic buttons, and the map from the same places
-    regions = []
+    regions, places = [], []
     mx, my = HELP_MAP_OFF
     for t, label in enumerate(HELP_TOPICS):
         r, c = divmod(t, TOPIC_COLS)
         x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
-        img, ib = topic_pill(TOPIC_W, TOPIC_H, label, "teal" if t % 2 == 0 else "blue")
+        img, ib = topic_pill(TOPIC_W, TOPIC_H, label, "blue")
         panel.alpha_composite(img, (x, y))
+        places.append((x, y))
         regions.append((c * TOPIC_DX + ib[0] - 4, r * TOPIC_DY + ib[1] - 3, c * TOPIC_DX + ib[2] + 4,
                         r * TOPIC_DY + ib[3] + 4, 10 + t))
-    # the eighth place of the topic grid: a reminder, not a button
+    # the eighth place of the topic grid: how to close, as plain words
     r, c = divmod(len(HELP_TOPICS), TOPIC_COLS)
     x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
-    slot = (x + 4, y + 3, x + TOPIC_W - 7, y + TOPIC_H - 5)
-    ImageDraw.Draw(panel).rounded_rectangle(slot, radius=8, fill=rc("blue", 0.02), outline=rc("gold", 0.45))
-    text(panel, ((slot[0] + slot[2]) // 2, (slot[1] + slot[3]) // 2), "CLICK OUTSIDE TO CLOSE", 10,
-         fill=rc("gold", 0.85), outline=None, drop=False)
-    pic = scene.put(a, 194, panel, px, py)
+    text(panel, (x + (TOPIC_W - 2) // 2, y + (TOPIC_H - 3) // 2), "CLICK ELSEWHERE TO CLOSE", 11,
+         fill=rc("gold", 0.85), outline=INK, width=2, drop=False)
+    scene.put(a, 194, panel, px, py)
     a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
-    panel_scene = Scene(np.zeros((480, 640), dtype=np.uint8))
-    panel_scene.paste(pic, 0, 0)
+    # each topic's page: the page itself over the panel's page area, and the
+    # topic grid under it with that topic's pill lit, so the pointed topic shows
     x0, top, x1, bottom = help_page_box()
     size = help_text_size(x1 - x0, bottom - top)
+    grid_bottom = my + 4 * TOPIC_DY
     for t, body in enumerate(HELP_TEXT):
-        page = help_page(HELP_TOPICS[t], body, size)
-        a.bitmap(196 + t, panel_scene.over(page, ox, oy), WHO)
+        shown = panel.copy()
+        lit, _ = topic_pill(TOPIC_W, TOPIC_H, HELP_TOPICS[t], "orange", lit=True)
+        shown.alpha_composite(lit, places[t])
+        shown.alpha_composite(help_page(HELP_TOPICS[t], body, size), (ox, oy))
+        shown = shown.crop((ox, oy, ox + HELP_PAGE_W, grid_bottom))
+        a.bitmap(196 + t, q(shown), WHO)
 
 
 def credits(a, scene):
-    """205 at (390, 21): the plate round the credits box (405, 30)-(572, 62),
-    which the game fills and writes its two credit lines in; under the box
-    the plate names what the show is made with."""
+    """205 at (390, 21): a credits card round the box (405, 30)-(572, 62),
+    which the game fills and writes its two credit lines in; the box is the
+    card's name plate, and under it the card names what the show is made
+    with and how to close it."""
     x, y = 390, 21
-    img = gfx.canvas(200, 112)
-    box = (1, 1, 196, 106)
+    w, h = 198, 158       # clear of the logo's letters below
+    img = gfx.canvas(w + 4, h + 4)
+    box = (0, 0, w - 1, h - 1)
     shadow(img, box, 10, offset=(3, 3), blur=2)
     inner, r2 = gold_rim(img, box, 10, 4)
-    fill_grad(img, inner, "purple", 0.4, 0.08, r2)
+    fill_grad(img, inner, "purple", 0.4, 0.06, r2)
     bulbs(img, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 12, radius=1)
     d = ImageDraw.Draw(img)
     bx0, by0, bx1, by1 = 405 - x, 30 - y, 572 - x, 62 - y
-    d.rectangle([bx0 - 2, by0 - 2, bx1 + 2, by1 + 2], fill=rc("gold", 0.2))
-    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.9))
-    for k, (tag, name) in enumerate((("LIBRARY", "Allegro 4"), ("FONTS", "DejaVu"), ("VOICES", "eSpeak NG"))):
-        ty = by1 + 13 + 13 * k
-        gfx.fine_text(img, (96, ty), tag, 10, fill=rc("gold", 0.9), face="cond", anchor="rm")
-        gfx.fine_text(img, (102, ty), name, 10, fill=(255, 255, 255), face="bold", anchor="lm")
+    d.rectangle([bx0 - 3, by0 - 3, bx1 + 3, by1 + 3], fill=rc("gold", 0.1))
+    gfx.vgrad(img, (bx0 - 2, by0 - 2, bx1 + 2, by1 + 2), rc("gold", 1.0), rc("gold", 0.55))
+    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.2))
+    cx = w // 2
+    shiny_text(img, (cx, by1 + 15), "CREDITS", 16, width=2, drop=False)
+    rows = (("LIBRARY", "Allegro 4"), ("TYPEFACE", "DejaVu"), ("VOICES", "eSpeak NG"), ("SOUND", "SoX"))
+    for k, (tag, name) in enumerate(rows):
+        ty = by1 + 32 + 14 * k
+        text(img, (cx - 4, ty), tag, 12, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
+        text(img, (cx + 4, ty), name, 12, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
+    text(img, (cx, h - 19), "CLICK ELSEWHERE TO CLOSE", 10, fill=rc("blue", 0.85), outline=INK, width=2,
+         drop=False)
     scene.put(a, 205, img, x, y)
 
 

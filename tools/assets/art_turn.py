@@ -30,15 +30,17 @@ PANEL_W, PANEL_H = 103, 20
 DIALOG_AT = (160, 13)
 DIALOG_SIZE = (466, 299)
 DIALOG_MAP_AT = (215, 206)
-DIALOG_MAP_SIZE = (370, 84)     # the plates, whole
+DIALOG_MAP_SIZE = (372, 84)     # the buttons' faces, whole
 BANNER_AT = (332, 58)
-# The two plates in the dialog, side by side at one height: each holds its
-# label seeds, (260, 225) and (237, 245) for play on, (514, 246) (542, 233)
-# (504, 259) (519, 254) (531, 256) for new game, in screen terms.
-CONTINUE_PLATE = (56, 198, 188, 276)
-NEW_GAME_PLATE = (290, 198, 422, 276)
-LETTERING_TOP = 250    # the lettering starts below the lowest seed (y 246 in the dialog)
-LABEL_Y = 262          # the labels' baseline
+# The two buttons in the dialog, side by side at one height, inside the hit
+# map's area (55, 193)-(424, 276) of the dialog, placed so that each label
+# stands in the middle of its face with every seed clear of its letters; their faces hold the label
+# seeds, (260, 225) and (237, 245) for play on, (514, 246) (542, 233) (504,
+# 259) (519, 254) (531, 256) for new game, in screen terms.
+CONTINUE_PLATE = (64, 199, 190, 268)
+NEW_GAME_PLATE = (298, 199, 424, 268)
+PLAY_ON_SEEDS = [(260, 225), (237, 245)]
+NEW_GAME_SEEDS = [(514, 246), (542, 233), (504, 259), (519, 254), (531, 256)]
 
 SPECIAL = {1: "FREE LETTER", 2: "LOSE A TURN", 3: "DOUBLE", 6: "GRAB BONUS", 10: "BOUNCE", 11: "BANDIT",
            12: "BOUNCE", 17: "LOSE A TURN", 18: "BONUS"}
@@ -70,77 +72,129 @@ def on_ground(img, at):
     return base
 
 
+CAP_W = 19          # every key cap this wide, where its blank rectangle is as wide
+
+
+def cap_box(blank):
+    """The cap inside a key's blank rectangle (x1, y1, x2, y2, inclusive):
+    CAP_W across where the rectangle allows, its whole width where it is
+    narrower, centred; as tall as the rectangle."""
+    x1, y1, x2, y2 = blank
+    w = min(CAP_W, x2 - x1 + 1)
+    cx0 = x1 + (x2 - x1 + 1 - w) // 2
+    return cx0, y1, cx0 + w - 1, y2
+
+
 def key_cap(w, h, letter, lit=False):
-    """A key cap exactly the size of the key's blank rectangle: a dark edge
-    (two rows on top, one elsewhere, the same lit or not, since a lit picture
-    may start a row or two inside the key), a raised ivory face with the
-    letter; lit, the face glows gold."""
+    """A key cap w x h standing in its tray: a dark outline, a raised face
+    (ivory, or gold when lit) with the letter, and a deeper skirt along its
+    bottom edge, so that it reads as a key pressed into the panel."""
     img = gfx.canvas(w, h)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(18, 14, 40))
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(40, 30, 70))
     if lit:
-        top, bottom, ink = (255, 250, 200), (255, 176, 30), (110, 20, 0)
+        top, bottom, skirt, ink = (255, 252, 214), (255, 190, 50), (170, 90, 0), (110, 20, 0)
     else:
-        top, bottom, ink = (252, 250, 242), (196, 196, 214), (22, 22, 74)
-    gfx.vgrad(img, (1, 2, w - 2, h - 3), top, bottom, radius=2)
-    d.line([(2, h - 2), (w - 3, h - 2)], fill=(90, 60, 20) if lit else (110, 110, 140))
-    size = 15 if letter not in "MW" else 14
-    gfx.text(img, (w // 2, h // 2), letter, size, fill=ink, shadow=None)
+        top, bottom, skirt, ink = (255, 253, 244), (206, 206, 224), (120, 120, 156), (22, 22, 74)
+    d.rounded_rectangle([1, 1, w - 2, h - 2], radius=2, fill=skirt)
+    gfx.vgrad(img, (1, 1, w - 2, h - 5), top, bottom, radius=2)
+    d.line([(2, 1), (w - 3, 1)], fill=(255, 255, 255))
+    size = 14 if letter not in "MW" else 13
+    gfx.text(img, (w // 2, (h - 3) // 2), letter, size, fill=ink, shadow=None)
     return img
 
 
+TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its row
+
+
 def keyboard(a):
-    """The keyboard 53: a dark console with the 26 keys, each in a socket of
-    its own round its blank rectangle.  A used key is filled with colour 0,
-    black: it then reads as an empty socket, its cap gone, in the same rim as
-    every other key.  The hit map 2 paints each blank rectangle in its key
-    colour."""
+    """The keyboard 53: a console with three recessed trays, one per row of
+    keys, whose floor is colour 0, the very black a used key is blanked with.
+    A key's cap stands in the tray inside its blank rectangle; once the key is
+    used the rectangle is filled with colour 0 and the cap is simply gone,
+    leaving the tray's floor.  The hit map 2 paints each blank rectangle in
+    its key colour."""
     keys = a.layout["keys"]
     kx, ky = KEYBOARD_AT
     w, h = KEYBOARD_SIZE
     pic = gfx.canvas(w, h)
-    gfx.panel(pic, (0, 0, w - 1, h - 1), (34, 30, 92), (10, 8, 34), edge=(240, 190, 70), edge_width=3, radius=10,
+    gfx.panel(pic, (0, 0, w - 1, h - 1), (40, 34, 100), (12, 10, 40), edge=(240, 190, 70), edge_width=3, radius=10,
               shadow=False)
     ImageDraw.Draw(pic).rounded_rectangle([3, 3, w - 4, h - 4], radius=8, outline=(70, 40, 0))
-    gfx.text(pic, (w // 2, 10), "PICK  A  LETTER", 11, fill=(255, 225, 110),
+    gfx.text(pic, (w // 2, 9), "PICK  A  LETTER", 10, fill=(255, 225, 110),
              outline=(40, 10, 0), outline_width=1, shadow=None)
     d = ImageDraw.Draw(pic)
     hit = np.zeros((h, w), dtype=np.uint8)
+    floor = np.zeros((h, w), dtype=bool)
+    rows = {}
+    for key in keys:
+        rows.setdefault(key["row"], []).append([v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))])
+    for row in rows.values():
+        x0 = min(r[0] for r in row) - TRAY_PAD
+        x1 = max(r[2] for r in row) + TRAY_PAD
+        y0 = min(r[1] for r in row)
+        y1 = max(r[3] for r in row)
+        # the tray: a lip in shadow along its top, lit along its bottom, as a
+        # recess is lit from above
+        d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=4, fill=(4, 2, 16))
+        gfx.vgrad(pic, (x0 - 1, y0 - 1, x1 + 1, y1 + 2), (30, 26, 60), (190, 190, 226), radius=3)
+        floor[y0:y1 + 1, x0:x1 + 1] = True
     for key in keys:
         x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
-        # the socket: a chrome rim round a black well the size of the key
-        d.rounded_rectangle([x1 - 3, y1 - 3, x2 + 3, y2 + 3], radius=4, fill=(8, 6, 24))
-        gfx.vgrad(pic, (x1 - 2, y1 - 2, x2 + 2, y2 + 2), (200, 204, 230), (90, 94, 130), radius=3)
-        d.rectangle([x1 - 1, y1 - 1, x2 + 1, y2 + 1], fill=(30, 30, 52))
-        d.rectangle([x1, y1, x2, y2], fill=(6, 6, 10))
         hit[y1:y2 + 1, x1:x2 + 1] = P.KEY[key["hidd"]]
+        floor[y1:y2 + 1, x1:x2 + 1] = True
+
+    black = gfx.canvas(w, h)
+    black.putalpha(Image.fromarray(np.where(floor, 255, 0).astype(np.uint8)))
+    pic.alpha_composite(black)
     for key in keys:
-        x1, y1, x2, y2 = [v - o for v, o in zip(key["blank"], (kx, ky, kx, ky))]
-        pic.alpha_composite(key_cap(x2 - x1 + 1, y2 - y1 + 1, key["letter"]), (x1, y1))
+        c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(key["blank"]), (kx, ky, kx, ky))]
+        pic.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, key["letter"]), (c0, c1))
     pic = on_ground(pic, KEYBOARD_AT)
+
+    def with_caps(lit_key=None):
+        if lit_key is None:
+            return pic
+        img = pic.copy()
+        c0, c1, c2, c3 = [v - o for v, o in zip(cap_box(lit_key["blank"]), (kx, ky, kx, ky))]
+        img.alpha_composite(key_cap(c2 - c0 + 1, c3 - c1 + 1, lit_key["letter"], lit=True), (c0, c1))
+        return img
+
+    def indexed(img):
+        # the tray floor left bare is colour 0 itself, not merely the art's darkest grey
+        data = np.array(q(img))
+        bare = np.all(np.asarray(img)[:, :, :3] == 0, axis=2) & floor
+        data[bare] = 0
+        return data
+
+    board = indexed(with_caps())
     for key in keys:
         # the lit key: the keyboard round the key with the lit cap on it,
         # from its own place to the far corner of the key
         x1, y1, x2, y2 = key["blank"]
         kw, kh = x2 - x1 + 1, y2 - y1 + 1
         hx, hy = key["hover_at"]
-        lit = pic.copy()
-        lit.alpha_composite(key_cap(kw, kh, key["letter"], lit=True), (x1 - kx, y1 - ky))
-        lit = lit.crop((hx - kx, hy - ky, max(x2, hx + kw - 1) - kx + 1, max(y2, hy + kh - 1) - ky + 1))
-        a.bitmap(key["hover"], q(lit), WHO)
-    a.bitmap(53, q(pic), WHO)
+        lit = indexed(with_caps(key))
+        lit = lit[hy - ky:max(y2, hy + kh - 1) - ky + 1, hx - kx:max(x2, hx + kw - 1) - kx + 1]
+        a.bitmap(key["hover"], P.indexed(lit), WHO)
+    a.bitmap(53, P.indexed(board), WHO)
     a.bitmap(2, P.indexed(hit), WHO)
 
-    # the pop: a burst that grows and fades over eight frames (134..141 hold frames 3..8, 1, 2)
+    # the pop: the key's face lifting off the panel, tumbling and shrinking as
+    # it flies, with a glint or two (134..141 hold frames 3..8, 1, 2)
     order = a.layout["pop_frames"]
     for k in range(1, 9):
         img = gfx.canvas(56, 44)
+        t = (k - 1) / 7
+        cw, ch = int(round(19 - 9 * t)), int(round(23 - 11 * t))
+        cap = key_cap(cw, ch, " ", lit=k <= 2)
+        cap = cap.rotate(-28 * t, resample=Image.BICUBIC, expand=True)
+        img.alpha_composite(cap, (int(14 - cap.width / 2 + 4 * t), int(16 - cap.height / 2 + 3 * t)))
         d = ImageDraw.Draw(img)
-        r = 4 + k * 2.5
-        fade = 1.0 - (k - 1) / 9
-        col = gfx.mix((255, 255, 255), (255, 170, 0), k / 8)
-        gfx.star(d, 28, 22, r, r * 0.45, points=8, fill=col + (int(255 * fade),))
-        d.ellipse([28 - r / 3, 22 - r / 3, 28 + r / 3, 22 + r / 3], fill=(255, 255, 230, 255))
+        if k >= 2:
+            for n, (gx, gy) in enumerate(((34, 8), (40, 26), (8, 32), (30, 36))[: 1 + (k - 2) // 2]):
+                r = 5 - n
+                gfx.star(d, gx, gy, r, max(1, r // 3), points=4, fill=(255, 250, 200, 255), rotation=0)
         a.bitmap(order[k], q(img, masked=True), WHO)
 
 
@@ -190,7 +244,7 @@ def lamp(pos, value, lit):
     under it, a tall lens of coloured glass with the value or the special's
     name written upwards.  Unlit, bulb and glass are dark and the name glows
     faintly in the glass's colour; lit, the bulb blazes white with a flare,
-    the glass floods with light from a white-hot core out to its colour, and
+    the glass floods with an even white-hot light out to its colour, and
     the name stands in dark ink on it."""
     base = SPECIAL_COLOUR.get(pos, VALUE_COLOUR.get(value, (40, 90, 220)))
     w, h = LAMP_W, LAMP_H
@@ -247,7 +301,9 @@ def lamp(pos, value, lit):
         yy, xx = np.mgrid[0:h, 0:w].astype(float)
         u = np.abs(xx - (lx0 + lx1) / 2) / ((lx1 - lx0) / 2 + 0.5)
         v = np.abs(yy - (ly0 + ly1) / 2) / ((ly1 - ly0) / 2 + 0.5)
-        t = np.clip(np.maximum(u ** 1.6, v ** 6), 0, 1)
+        # an even white-hot field that warms to the glass's colour only near
+        # its rim, so no bright streak runs down the lens through the name
+        t = np.clip((np.maximum(u, v ** 3) - 0.55) / 0.45, 0, 1) ** 1.5
         hot, rim = np.array((255, 255, 238), float), np.array(gfx.mix(base, (255, 255, 255), 0.3), float)
         glow = hot[None, None, :] * (1 - t[:, :, None]) + rim[None, None, :] * t[:, :, None]
         inside = (xx >= lx0) & (xx <= lx1) & (yy >= ly0 + 1) & (yy <= ly1 - 1)
@@ -265,7 +321,9 @@ def lamp(pos, value, lit):
     label = SPECIAL.get(pos, str(value))
     ink = gfx.mix(base, (0, 0, 0), 0.8) if lit else gfx.mix(base, (255, 255, 255), 0.5)
     lw, lh = lens[2] - lens[0] + 1, lens[3] - lens[1] + 1
-    size = gfx.fit_text(label, lh - 8, 15 if label.isdigit() else 14, "cond")
+    # the amounts in one size, every special's name in one smaller size that
+    # the longest of them fits at
+    size = 15 if label.isdigit() else min(gfx.fit_text(name, lh - 8, 14, "cond") for name in SPECIAL.values())
     txt = lamp_label(label, lw, lh, size, ink)
     img.alpha_composite(txt, (lens[0], lens[1]))
     return img
@@ -292,8 +350,13 @@ def light_bar(a):
     strip = gfx.canvas(*STRIP_SIZE)
     cx0 = BAR_AT[0] - STRIP_AT[0]
     gfx.vgrad(strip, (cx0, 0, cx0 + BAR_SIZE[0] - 1, STRIP_SIZE[1] - 1), (30, 14, 46), (12, 4, 22), radius=4)
-    ImageDraw.Draw(strip).line([(cx0 + 3, STRIP_SIZE[1] - 1), (cx0 + BAR_SIZE[0] - 4, STRIP_SIZE[1] - 1)],
-                               fill=(90, 60, 20))
+    sd = ImageDraw.Draw(strip)
+    sd.line([(cx0 + 3, STRIP_SIZE[1] - 1), (cx0 + BAR_SIZE[0] - 4, STRIP_SIZE[1] - 1)], fill=(90, 60, 20))
+    # a tick under every lamp, where the arrow stops
+    for pos in range(1, 22):
+        tx = positions[pos]["picture_x"] + LAMP_W // 2 - 1 - STRIP_AT[0]
+        sd.polygon([(tx - 3, 14), (tx + 3, 14), (tx, 9)], fill=(120, 84, 30))
+        sd.line([(tx - 3, 15), (tx + 3, 15)], fill=(60, 36, 10))
     a.bitmap(150, q(on_ground(strip, STRIP_AT)), WHO)
     arrow = gfx.canvas(26, 18)
     d = ImageDraw.Draw(arrow)
@@ -329,9 +392,9 @@ def light_bar(a):
                  outline=(40, 10, 0), outline_width=2, shadow=None)
         return img
 
-    a.bitmap(67, q(on_ground(stop("STOP", "STOP THE BAR", (220, 20, 30)), STOP_AT)), WHO)
-    a.bitmap(100, q(on_ground(stop("STOP", "STOP THE BAR", (255, 60, 60), lit=True), STOP_AT)), WHO)
-    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS BY ITSELF", (80, 90, 120)), STOP_AT)), WHO)
+    a.bitmap(67, q(on_ground(stop("STOP", "CLICK HERE", (220, 20, 30)), STOP_AT)), WHO)
+    a.bitmap(100, q(on_ground(stop("STOP", "CLICK HERE", (255, 60, 60), lit=True), STOP_AT)), WHO)
+    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS ITSELF", (80, 90, 120)), STOP_AT)), WHO)
     hm = np.zeros((STOP_PIC[1], STOP_PIC[0]), dtype=np.uint8)
     yy, xx = np.mgrid[0:STOP_PIC[1], 0:STOP_PIC[0]]
     hm[(xx - STOP_CENTRE[0]) ** 2 + (yy - STOP_CENTRE[1]) ** 2 <= (STOP_R - 2) ** 2] = P.KEY[1]
@@ -361,15 +424,16 @@ def seats(a):
             a.bitmap(asset, q(on_ground(img, (26, 19 + 50 * (seat - 1)))), WHO)
 
     # the marker: a small screen on a stand, its frame in the computer colour
-    marker = gfx.canvas(18, 28)
+    # (16 across, so that it stands clear of the plate beside it)
+    marker = gfx.canvas(16, 28)
     d = ImageDraw.Draw(marker)
-    d.rounded_rectangle([0, 6, 17, 21], radius=3, fill=P.KEY_RGB[1])
-    d.rectangle([4, 9, 13, 16], fill=(8, 24, 40))
-    d.rectangle([6, 11, 7, 12], fill=(120, 255, 160))
-    d.rectangle([10, 11, 11, 12], fill=(120, 255, 160))
-    d.line([(6, 14), (11, 14)], fill=(120, 255, 160))
-    d.rectangle([7, 22, 10, 24], fill=P.KEY_RGB[1])
-    d.rectangle([3, 25, 14, 26], fill=P.KEY_RGB[1])
+    d.rounded_rectangle([0, 6, 15, 21], radius=3, fill=P.KEY_RGB[1])
+    d.rectangle([3, 9, 12, 16], fill=(8, 24, 40))
+    d.rectangle([5, 11, 6, 12], fill=(120, 255, 160))
+    d.rectangle([9, 11, 10, 12], fill=(120, 255, 160))
+    d.line([(5, 14), (10, 14)], fill=(120, 255, 160))
+    d.rectangle([6, 22, 9, 24], fill=P.KEY_RGB[1])
+    d.rectangle([2, 25, 13, 26], fill=P.KEY_RGB[1])
     pm = q(marker, masked=True)
     data = np.array(pm)
     computer = np.all(np.asarray(marker)[:, :, :3] == P.KEY_RGB[1], axis=2) & (np.asarray(marker)[:, :, 3] > 128)
@@ -408,6 +472,13 @@ def finish_game_screen(a):
         pic = np.asarray(a.get(n))
         screen[y:y + pic.shape[0], x:x + pic.shape[1]] = pic
     a.bitmap(1, P.indexed(screen), WHO)
+
+
+def _rounded(w, h, radius):
+    """A w x h mask of a rounded rectangle."""
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=255)
+    return np.asarray(m) > 200
 
 
 def trophy(w, h):
@@ -487,40 +558,68 @@ def win_dialog(a):
     d.rounded_rectangle([bx0, by0, bx0 + 254, by0 + 40], radius=10, fill=(90, 10, 40))
     gfx.text(img, (bx0 + 127, by0 + 20), "* * *", 18, fill=(200, 120, 150), shadow=None)
     mid = bx0 + 127
-    gfx.text(img, (mid, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 232, 24), fill=(255, 240, 150),
+    gfx.text(img, (mid + 4, 122), "WE HAVE A WINNER!", gfx.fit_text("WE HAVE A WINNER!", 232, 24), fill=(255, 240, 150),
              outline=(90, 0, 40))
     gfx.text(img, (mid, 152), "The target is reached.", 13, fill=(255, 225, 235), face="sans")
     gfx.text(img, (mid, 170), "Play on with no target, or start anew.", 13, fill=(255, 225, 235), face="sans")
 
-    plate = (255, 236, 150)
+    faces = {CONTINUE_PLATE: (20, 150, 64), NEW_GAME_PLATE: (36, 84, 200)}
     for box in (CONTINUE_PLATE, NEW_GAME_PLATE):
+        # a glossy show button: a shadow, a gold bevel round a face of one
+        # flat colour (so that the game's flood fill from the seeds lights the
+        # whole face), a thin glint along its top
         x0, y0, x1, y1 = box
         sh = gfx.canvas(w, h)
-        ImageDraw.Draw(sh).rounded_rectangle([x0 + 2, y0 + 4, x1 + 6, y1 + 8], radius=12, fill=(0, 0, 0, 140))
-        img.alpha_composite(sh)
-        d.rounded_rectangle([x0 - 4, y0 - 4, x1 + 4, y1 + 4], radius=13, fill=(255, 250, 210))
-        d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=12, fill=(150, 70, 0))
-        d.rounded_rectangle(box, radius=10, fill=plate)
+        ImageDraw.Draw(sh).rounded_rectangle([x0 - 1, y0 + 1, x1 + 6, y1 + 8], radius=12, fill=(0, 0, 0, 150))
+        img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(2)))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([x0 - 5, y0 - 5, x1 + 5, y1 + 5], radius=14, fill=(70, 30, 0))
+        gfx.vgrad(img, (x0 - 4, y0 - 4, x1 + 4, y1 + 4), (255, 246, 190), (190, 120, 20), radius=13)
+        d.rounded_rectangle([x0 - 1, y0 - 1, x1 + 1, y1 + 1], radius=11, fill=gfx.mix(faces[box], (0, 0, 0), 0.6))
+        d.rounded_rectangle(box, radius=10, fill=faces[box])
     data = np.array(q(img))
 
-    # flat plates, then the lettering laid on them, on one baseline
-    flat = P.nearest(plate)
-    for box, label, sub in ((CONTINUE_PLATE, "PLAY ON", "no target"), (NEW_GAME_PLATE, "NEW GAME", "from the start")):
+    def label_mask(pw, ph, label, sub, dy):
+        """The lettering of a button, crisp: (ink, outline) masks."""
+        m = Image.new("L", (pw, ph), 0)
+        o = Image.new("L", (pw, ph), 0)
+        for im, stroke in ((o, 2), (m, 0)):
+            dd = ImageDraw.Draw(im)
+            dd.fontmode = "1"
+            dd.text((pw // 2, ph // 2 - 3 + dy), label, font=gfx.font(18), fill=255, anchor="mm",
+                    stroke_width=stroke, stroke_fill=255)
+            dd.text((pw // 2, ph // 2 + 17 + dy), sub, font=gfx.font(10), fill=255, anchor="mm",
+                    stroke_width=stroke, stroke_fill=255)
+        return np.asarray(m) > 0, np.asarray(o) > 0
+
+    def clear_of(outline, seeds, box):
+        x0, y0 = box[0], box[1]
+        for sx, sy in seeds:
+            px, py = sx - DIALOG_AT[0] - x0, sy - DIALOG_AT[1] - y0
+            if outline[max(0, py - 1):py + 2, max(0, px - 1):px + 2].any():
+                return False
+        return True
+
+    # the labels on one baseline, as near the buttons' middles as the seeds let them
+    pw, ph = CONTINUE_PLATE[2] - CONTINUE_PLATE[0] + 1, CONTINUE_PLATE[3] - CONTINUE_PLATE[1] + 1
+    for dy in sorted(range(-6, 7), key=abs):
+        if all(clear_of(label_mask(pw, ph, label, sub, dy)[1], seeds, box)
+               for box, label, sub, seeds in ((CONTINUE_PLATE, "PLAY ON", "NO TARGET", PLAY_ON_SEEDS),
+                                              (NEW_GAME_PLATE, "NEW GAME", "FROM THE START", NEW_GAME_SEEDS))):
+            break
+    else:
+        raise SystemExit("asset builder: the win dialog's labels cannot clear their seeds")
+    for box, label, sub in ((CONTINUE_PLATE, "PLAY ON", "NO TARGET"), (NEW_GAME_PLATE, "NEW GAME", "FROM THE START")):
         x0, y0, x1, y1 = box
-        pw, ph = x1 - x0 + 1, y1 - y0 + 1
-        mask = gfx.canvas(pw, ph)
-        ImageDraw.Draw(mask).rounded_rectangle([0, 0, pw - 1, ph - 1], radius=10, fill=(255, 255, 255, 255))
-        inside = np.asarray(mask)[:, :, 3] > 200
+        ink, outline = label_mask(pw, ph, label, sub, dy)
         region = data[y0:y1 + 1, x0:x1 + 1]
-        region[inside] = flat
-        letters = gfx.canvas(pw, ph, plate + (255,))
-        gfx.text(letters, (pw // 2, LABEL_Y - y0), label, 16, fill=(110, 20, 10), shadow=None, anchor="ms")
-        gfx.text(letters, (pw // 2, LABEL_Y - y0 + 10), sub, 10, fill=(150, 80, 30), face="sans", shadow=None,
-                 anchor="ms")
-        lettered = np.array(q(letters))
-        ink = (lettered != flat) & inside
-        ink[: LETTERING_TOP - y0, :] = False    # the upper part of the plate stays flat: the seeds lie there
-        region[ink] = lettered[ink]
+        face = P.nearest(faces[box])
+        inside = np.asarray(_rounded(pw, ph, 10))
+        region[inside] = face
+        # the glint: a short bright line near the top, clear of the face's edges
+        region[3, 14:pw - 14] = P.nearest(gfx.mix(faces[box], (255, 255, 255), 0.55))
+        region[outline & inside] = P.nearest(gfx.mix(faces[box], (0, 0, 0), 0.75))
+        region[ink & inside] = P.nearest((255, 255, 240))
     a.bitmap(165, P.indexed(data), WHO)
 
     hm = np.zeros((DIALOG_MAP_SIZE[1], DIALOG_MAP_SIZE[0]), dtype=np.uint8)
