@@ -50,16 +50,34 @@ install_game() {
     cp "$(dirname "$QUORV_BIN")/quorvelin.bmp" "$GAME_DIR/"
 }
 
-start_game() {
-    (cd "$GAME_DIR" && exec ./quorv) >"$SMOKE_OUT/game.log" 2>&1 &
+# Start the game with the command given, from the working folder $1; the
+# window must show within 10 s.
+start_game_in() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "$@") >"$SMOKE_OUT/game.log" 2>&1 &
     GAME_PID=$!
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         xdotool search --name '^quorv$' >/dev/null 2>&1 && return 0
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$SMOKE_OUT/game.log")"
-        sleep 0.1
+        sleep 0.05
     done
     fail "no game window"
+}
+
+start_game() { start_game_in "$GAME_DIR" ./quorv; }
+
+# Wait for the lanes run side by side (their processes in pids, their names
+# in names, each one's output in $RUNS_TOP/NAME.out), show what each said,
+# and fail with $1 when any of them failed.
+wait_lanes() {
+    local n failed=0
+    for n in "${!pids[@]}"; do
+        wait "${pids[$n]}" || failed=1
+        cat "$RUNS_TOP/${names[$n]}.out"
+    done
+    [ "$failed" = 0 ] || fail "$1"
 }
 
 # Wait up to $1 seconds for the game to end; its exit status (or "timeout")

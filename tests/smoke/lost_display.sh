@@ -112,10 +112,5 @@ for moment in splash title play before-write after-write; do
         names+=("$moment-$way")
     done
 done
-failed=0
-for n in "${!pids[@]}"; do
-    if ! wait "${pids[$n]}"; then failed=1; fi
-    cat "$RUNS_TOP/${names[$n]}.out"
-done
-[ "$failed" = 0 ] || fail "the game did not end well in every run (see above)"
+wait_lanes "the game did not end well in every run (see above)"
 echo "smoke lost_display: ok"

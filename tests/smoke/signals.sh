@@ -27,17 +27,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # The game started as from a terminal: a script's background job would
 # otherwise start with SIGINT and SIGQUIT ignored, and the game keeps what it
 # was started with.
-start_game_here() {
-    (cd "$GAME_DIR" && exec env --default-signal=INT,QUIT ./quorv) >"$SMOKE_OUT/game.log" 2>&1 &
-    GAME_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        xdotool search --name '^quorv$' >/dev/null 2>&1 && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$SMOKE_OUT/game.log")"
-        sleep 0.05
-    done
-    fail "no game window"
-}
+start_game_here() { start_game_in "$GAME_DIR" env --default-signal=INT,QUIT ./quorv; }
 
 # The pointer wandering over the window until killed (input the background
 # thread hands to the game while the signal comes).
@@ -174,10 +164,5 @@ run_lane play-2 1 once
 run_lane spin-1 2 once
 run_lane spin-2 3 once
 
-failed=0
-for n in "${!pids[@]}"; do
-    if ! wait "${pids[$n]}"; then failed=1; fi
-    cat "$RUNS_TOP/${names[$n]}.out"
-done
-[ "$failed" = 0 ] || fail "the game did not end well on every signal (see above)"
+wait_lanes "the game did not end well on every signal (see above)"
 echo "smoke signals: $(cat "$RUNS_TOP"/*.out | grep -c '^SIG') trials, ok"

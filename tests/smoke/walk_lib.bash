@@ -29,22 +29,6 @@ private_x() {
     fail "Xvfb did not start"
 }
 
-# Start the game with the command given, from the working folder $1; the
-# window must show within 10 s.
-start_game_in() {
-    local folder=$1
-    shift
-    (cd "$folder" && exec "$@") >"$SMOKE_OUT/game.log" 2>&1 &
-    GAME_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        xdotool search --name '^quorv$' >/dev/null 2>&1 && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$SMOKE_OUT/game.log")"
-        sleep 0.1
-    done
-    fail "no game window"
-}
-
 # Pixels that differ between two screenshots.
 screens_differ() { compare -metric AE "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//' || true; }
 
