@@ -1024,7 +1024,4 @@ def build(a):
                COMP_LIT, made, "monitor")
     target_screen(a, bg)
 
-    # the in-game menu: backdrop, panel and hit map
-    import art_menu
-    art_menu.build(a)
     a.bitmap(182, P.blank(8, 8), WHO)

@@ -338,6 +338,7 @@ def main():
 
     import art_common
     import art_screens
+    import art_menu
     import art_board
     import art_turn
     import art_features
@@ -346,7 +347,7 @@ def main():
     # The common ground first (every other part draws on it), then the other
     # parts side by side, each in a process of its own.
     art_common.build(assets)
-    build_side_by_side(assets, (art_screens, art_board, art_turn, art_features, sounds))
+    build_side_by_side(assets, (art_screens, art_menu, art_board, art_turn, art_features, sounds))
 
     missing = [n for n in range(1, COUNT) if n not in assets.objects]
     if missing:
