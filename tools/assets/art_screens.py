@@ -593,8 +593,8 @@ HELP_TAG_W = 96
 
 def tag_width(tag, size):
     """The width of a table row's tag pill at a text size."""
-    f = gfx.font(max(8, size - 1), "cond")
-    return int(ImageDraw.Draw(Image.new("RGBA", (1, 1))).textlength(tag, font=f)) + 10
+    f = gfx.font(size, "cond")
+    return int(ImageDraw.Draw(Image.new("RGBA", (1, 1))).textlength(tag, font=f)) + 12
 
 
 def wrap_after(body, first, width, size):
@@ -625,7 +625,23 @@ def help_layout(body, size, width):
         lines = wrap(body, width, size, "sans")
         return lines, len(lines) * step
     rows = [(tag, wrap_after(t, width - tag_width(tag, size) - 5, width, size)) for tag, t in body]
-    return rows, sum(len(r) for _, r in rows) * step + (len(rows) - 1) * 2
+    return rows, sum(len(r) for _, r in rows) * step + (len(rows) - 1) * HELP_ROW_GAP
+
+
+HELP_ROW_GAP = 4     # between a table's rows, so no chip touches the line above or below
+
+
+def body_line(d, xy, line, f, fill):
+    """A line of a help page.  At this size the face sets "rn" so close that
+    it reads as "m": those two letters get a pixel between them."""
+    x, y = xy
+    parts = line.split("rn")
+    for k, part in enumerate(parts):
+        piece = part + ("r" if k < len(parts) - 1 else "")
+        d.text((x, y), piece, font=f, fill=fill)
+        x += d.textlength(piece, font=f) + (1 if k < len(parts) - 1 else 0)
+        if k < len(parts) - 1:
+            parts[k + 1] = "n" + parts[k + 1]
 
 
 def help_text_size(room_w, room_h):
@@ -662,24 +678,24 @@ def help_page(title_text, body, size):
     y = top + max(0, (bottom - top - used) // 2)     # a short page stands in the middle of its room
     if isinstance(body, str):
         for line in laid:
-            d.text((x0, y), line, font=f, fill=ink)
+            body_line(d, (x0, y), line, f, ink)
             y += step
     else:
         for tag, lines in laid:
             tw = tag_width(tag, size)
-            tb = (x0, y + 1, x0 + tw - 1, y + step - 1)
+            tb = (x0, y, x0 + tw - 1, y + step)
             # the chip in the colour of its lamp on the bar
             colour = CHIP_COLOUR.get(tag, (50, 100, 235))
             d.rounded_rectangle(tb, radius=4, fill=gfx.mix(colour, (0, 0, 0), 0.55))
             gfx.vgrad(img, (tb[0] + 1, tb[1] + 1, tb[2] - 1, tb[3] - 1), gfx.mix(colour, (255, 255, 255), 0.25),
                       gfx.mix(colour, (0, 0, 0), 0.2), radius=3)
             light = sum(colour) > 480
-            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(max(8, size - 1), "cond"),
+            d.text(((tb[0] + tb[2]) // 2, (tb[1] + tb[3]) // 2 + 1), tag, font=gfx.font(size, "cond"),
                    fill=(40, 20, 0) if light else (255, 255, 255), anchor="mm")
             for k, line in enumerate(lines):
-                d.text((x0 + (tw + 5 if k == 0 else 0), y), line, font=f, fill=ink)
+                body_line(d, (x0 + (tw + 5 if k == 0 else 0), y), line, f, ink)
                 y += step
-            y += 2
+            y += HELP_ROW_GAP
     return img
 
 
@@ -769,9 +785,11 @@ def credits(a, scene):
     shadow(img, box, 10, offset=(3, 3), blur=2)
     inner, r2 = gold_rim(img, box, 10, 4)
     fill_grad(img, inner, "purple", 0.4, 0.06, r2)
-    bulbs(img, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 12, radius=1)
     d = ImageDraw.Draw(img)
     bx0, by0, bx1, by1 = 405 - x, 30 - y, 572 - x, 62 - y
+    # bulbs round the lower card only: the name plate fills the top edge to edge
+    top = by1 + 5
+    bulbs(img, (inner[0] + 3, top, inner[2] - 3, inner[3] - 3), 12, radius=1, skip=(0, top - 1, w, top + 1))
     d.rectangle([bx0 - 3, by0 - 3, bx1 + 3, by1 + 3], fill=rc("gold", 0.1))
     gfx.vgrad(img, (bx0 - 2, by0 - 2, bx1 + 2, by1 + 2), rc("gold", 1.0), rc("gold", 0.55))
     d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.2))
@@ -779,10 +797,10 @@ def credits(a, scene):
     shiny_text(img, (cx, by1 + 15), "CREDITS", 16, width=2, drop=False)
     rows = (("LIBRARY", "Allegro 4"), ("TYPEFACE", "DejaVu"), ("VOICES", "eSpeak NG"), ("SOUND", "SoX"))
     for k, (tag, name) in enumerate(rows):
-        ty = by1 + 32 + 14 * k
+        ty = by1 + 33 + 14 * k
         text(img, (cx - 4, ty), tag, 12, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
         text(img, (cx + 4, ty), name, 12, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
-    text(img, (cx, h - 19), "CLICK ELSEWHERE TO CLOSE", 10, fill=rc("blue", 0.85), outline=INK, width=2,
+    text(img, (cx, h - 22), "CLICK ELSEWHERE TO CLOSE", 9, fill=rc("blue", 0.85), outline=INK, width=2,
          drop=False)
     scene.put(a, 205, img, x, y)
 
@@ -855,11 +873,13 @@ def person(d, x, y, colour):
 
 
 def monitor(d, x, y, colour):
-    """A little computer, 7x11, its top left at (x, y)."""
-    d.rectangle([x, y + 1, x + 6, y + 6], fill=colour)
-    d.rectangle([x + 1, y + 2, x + 5, y + 5], fill=rc("teal", 0.1))
-    d.rectangle([x + 3, y + 7, x + 3, y + 8], fill=colour)
-    d.rectangle([x + 1, y + 9, x + 5, y + 10], fill=colour)
+    """A little computer, 8x14, its top left at (x, y): a framed screen with
+    a glint, on a neck and a foot."""
+    d.rectangle([x, y, x + 7, y + 8], fill=colour)
+    d.rectangle([x + 1, y + 1, x + 6, y + 7], fill=rc("teal", 0.12))
+    d.rectangle([x + 2, y + 2, x + 3, y + 2], fill=(255, 255, 255))
+    d.rectangle([x + 3, y + 9, x + 4, y + 11], fill=colour)
+    d.rectangle([x + 1, y + 12, x + 6, y + 13], fill=colour)
 
 
 def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, lit_assets, made, icon):
@@ -882,12 +902,12 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
         regions.append((n * SEAT_PITCH + 1, 1, n * SEAT_PITCH + SEAT_W - 2, SEAT_H - 2, colours[n]))
         cx = n * SEAT_PITCH + SEAT_W // 2
         if digit == 0:
-            text(im, (cx, SEAT_H + 10), "NONE", 9, fill=rc("gold", 0.95), outline=INK, width=1, drop=False)
+            text(im, (cx, SEAT_H + 10), "NONE", 10, fill=rc("gold", 0.95), outline=INK, width=1, drop=False)
         else:
-            step = 8
+            step = 8 if icon == "person" else 9
             x = cx - (digit * step - 1) // 2
             for k in range(digit):
-                (person if icon == "person" else monitor)(d, x + k * step, SEAT_H + 5,
+                (person if icon == "person" else monitor)(d, x + k * step, SEAT_H + (5 if icon == "person" else 3),
                                                           rc("gold", 0.95) if icon == "person" else rc("teal", 0.9))
     row_pic = scene.over(im, rx, ry, masked=True)
     a.bitmap(asset, row_pic, WHO)
@@ -899,11 +919,14 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
     console = (mid - row_w // 2 - 34, ry - 14, mid + row_w // 2 + 34, ry + ROW_H + 14)
     lab = gfx.canvas(max(LABEL_W, console[2] - lx + 8), console[3] - ly + 8)
     head, inner = plate(LABEL_W, LABEL_H + 12 * (len(lines) - 1), "red", radius=16, t=(0.45, 0.06))
-    bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2)
+    # bulbs down the plate's ends only, so the heading and its lines stand clear
+    bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2,
+          skip=(inner[0] + 24, inner[1] - 1, inner[2] - 24, inner[3] + 1))
     cx = (inner[0] + inner[2]) // 2
-    shiny_text(head, (cx, inner[1] + 27), heading, gfx.fit_text(heading, inner[2] - inner[0] - 40, 28), width=3)
+    top = inner[1] + (24 if len(lines) > 1 else 27)
+    shiny_text(head, (cx, top), heading, gfx.fit_text(heading, inner[2] - inner[0] - 64, 28), width=3)
     for k, line in enumerate(lines):
-        text(head, (cx, inner[1] + 52 + 14 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
+        text(head, (cx, top + 26 + 17 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
              drop=False)
     # the console, in the label's own terms
     cb = tuple(v - o for v, o in zip(console, (lx, ly, lx, ly)))
@@ -944,17 +967,22 @@ def target_step(h, label, sub, name, lit=False):
     d = ImageDraw.Draw(img)
     # the tread: a bright edge along the top of the step
     d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y0 + 6], radius=2, fill=rc("gold", 1.0 if lit else 0.8))
-    bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 56))
+    bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 62))
     cx = (x0 + x1) // 2
     # one size for every amount (the words have their own) and one for every
-    # line under them, set by the widest, with room to spare inside the rim
+    # line under them, set by the widest, the amounts as big as the step allows
     amounts = [t[4] for t in TARGETS if t[4][0].isdigit()]
-    size = min(gfx.fit_text(t, x1 - x0 - 22, 22) for t in (amounts if label in amounts else [label]))
-    text(img, (cx, y0 + 30), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), outline=rc(name, 0.02),
-         width=2)
-    ss = min(gfx.fit_text(t[5], x1 - x0 - 30, 10) for t in TARGETS)
-    text(img, (cx, y0 + 47), sub, ss, fill=rc("gold", 1.0 if lit else 0.9), outline=rc(name, 0.02), width=2,
-         drop=False)
+    size = min(gfx.fit_text(t, x1 - x0 - 10, 30, "cond") for t in (amounts if label in amounts else [label]))
+    text(img, (cx, y0 + 29), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), face_="cond",
+         outline=rc(name, 0.02), width=2)
+    # the line under it: thin outlined, in ink on the lit step so it holds its contrast
+    ss = min(gfx.fit_text(t[5], x1 - x0 - 14, 11, "cond") for t in TARGETS)
+    if lit:
+        text(img, (cx, y0 + 52), sub, ss, fill=(60, 16, 0), face_="cond", outline=(255, 236, 170), width=1,
+             drop=False)
+    else:
+        text(img, (cx, y0 + 52), sub, ss, fill=rc("gold", 0.97), face_="cond", outline=rc(name, 0.02), width=1,
+             drop=False)
     return img
 
 
