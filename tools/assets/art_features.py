@@ -45,18 +45,28 @@ def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1)):
+# the grab bonus's own hot pink, apart from the green of the bonus
+GRAB_FACE = ((255, 90, 200), (255, 30, 152))
+GRAB_INK = (90, 0, 50)
+
+
+def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1), face_rgb=None,
+          title_x=None):
     """A feature panel over the board: gold rim, a full ring of marquee
-    bulbs, a face in the colour of the feature's lamp, a shiny title and a
-    line under it, clear of the bulbs."""
+    bulbs, a face in the colour of the feature's lamp (a ramp, or a
+    gradient of two colours of its own), a shiny title and a line under it,
+    clear of the bulbs."""
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
     # rounder than a tile's, so that no piece of a tile shows round it
     box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
     inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
-    S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
-    cx = (box[0] + box[2]) // 2
+    if face_rgb:
+        gfx.vgrad(img, inner, face_rgb[0], face_rgb[1], radius=r2)
+    else:
+        S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
+    cx = (box[0] + box[2]) // 2 if title_x is None else title_x
     bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
     S.bulbs(img, bulb_box, 16, radius=2)
     S.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
@@ -66,23 +76,27 @@ def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", f
     return img
 
 
-def money_plate(img, text_at, cells, name, before, after):
-    """A light plate under the place where the game writes an amount of up to
-    `cells` characters, with words on either side of it (a word after it may
-    run on two lines)."""
+def plate_box(text_at, cells):
+    """The light plate under an amount of up to `cells` characters written at
+    text_at on the screen, in panel coordinates."""
     tx, ty = text_at[0] - BOARD_AT[0], text_at[1] - BOARD_AT[1]
-    box = (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
+    return (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
+
+
+def money_plate(img, text_at, cells, name, before, after, ink=None, size=11, gap=8):
+    """A light plate under the place where the game writes an amount of up to
+    `cells` characters, with a line of words on either side of it."""
+    box = plate_box(text_at, cells)
+    ink = ink or S.rc(name, 0.02)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3), radius=8, fill=S.rc("gold", 0.1))
     d.rounded_rectangle((box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), radius=7, fill=S.rc("gold", 0.95))
     d.rounded_rectangle(box, radius=5, fill=PLATE)
     mid = (box[1] + box[3]) // 2 + 1
-    S.text(img, (box[0] - 10, mid), before, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
-           anchor="rm", drop=False)
-    lines = after.split("\n")
-    for n, line in enumerate(lines):
-        S.text(img, (box[2] + 10, mid + 14 * n - 7 * (len(lines) - 1)), line, 12, fill=(255, 255, 255),
-               outline=S.rc(name, 0.02), width=2, anchor="lm", drop=False)
+    S.text(img, (box[0] - gap, mid), before, size, fill=(255, 255, 255), outline=ink, width=2, anchor="rm",
+           drop=False)
+    S.text(img, (box[2] + gap, mid), after, size, fill=(255, 255, 255), outline=ink, width=2, anchor="lm",
+           drop=False)
     return box
 
 
@@ -98,14 +112,18 @@ def double_panel():
 
 
 def bonus_panel():
-    img = panel("green", "BONUS!", title_size=32, title_y=30)
+    # the title over the middle of the plate, where the amount stands
+    box = plate_box(BONUS_TEXT, 5)
+    img = panel("green", "BONUS!", title_size=32, title_y=30, title_x=(box[0] + box[2]) // 2)
     money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF", "FOR THE POT")
     return img
 
 
 def grab_panel():
-    img = panel("green", "GRAB BONUS!", title_size=28, title_y=29)
-    money_plate(img, GRAB_TEXT, 6, "green", "YOUR BANK", "WIN OR\nLOSE!")
+    # the amount comes signed: a gain, or with its minus a loss
+    box = plate_box(GRAB_TEXT, 6)
+    img = panel("red", "GRAB BONUS!", title_size=28, title_y=29, face_rgb=GRAB_FACE, title_x=(box[0] + box[2]) // 2)
+    money_plate(img, GRAB_TEXT, 6, "red", "GAIN OR LOSS", "TO BANK", ink=GRAB_INK)
     return img
 
 

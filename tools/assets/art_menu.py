@@ -46,8 +46,11 @@ BOXES = {
 # Label letters: their words, one per line, and their colours.
 VOICE_WORDS = [["ON"], ["OFF"]]                     # by nov
 SKILL_WORDS = [["SMART"], ["RAW", "LUCK"], ["SO", "SO"]]   # by yhyh1
-LETTER_RGB = (178, 170, 222)      # a label not chosen: muted lavender
+LETTER_RGB = (222, 218, 246)      # a label not chosen: pale lavender, clear on every face
 OUTLINE_RGB = (20, 8, 36)
+# the voice pair and the three skills each in one size and face
+LABEL_SIZE = {VOICE_ON: (25, "cond"), VOICE_OFF: (25, "cond"),
+              SKILL_LEFT: (19, "cond"), SKILL_MIDDLE: (19, "cond"), SKILL_RIGHT: (19, "cond")}
 OUTLINE = 2
 MIN_GAP = 2        # clear columns between two letters' fills (their outlines meet there)
 
@@ -311,11 +314,13 @@ def panel_art():
     S.shadow(img, box, 20, offset=(4, 5), blur=5)
     inner, r2 = S.gold_rim(img, box, 20, 6)
     S.fill_grad(img, inner, "purple", 0.32, 0.03, r2)
-    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
+    # the title plate breaks the top row of bulbs, clear of them on both sides
+    cx = PANEL_W // 2 - 3
+    tb = (cx - 100, 13, cx + 100, 37)
+    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2,
+            skip=(tb[0] - 12, 0, tb[2] + 12, tb[3]))
 
     # the title across the top
-    cx = PANEL_W // 2 - 3
-    tb = (cx - 110, 14, cx + 110, 36)
     S.fill_grad(img, tb, "red", 0.5, 0.15, 10)
     ImageDraw.Draw(img).rounded_rectangle(tb, radius=10, outline=S.rc("gold", 0.85), width=2)
     S.shiny_text(img, (cx, 26), "THE  MENU", 18, width=2)
@@ -327,11 +332,12 @@ def panel_art():
     vx = (boff[2] + PANEL_W - 14) // 2
     icon_speaker(img, vx, 58)
     S.text(img, (vx, 80), "THE ANNOUNCER", 13, fill=S.rc("gold", 0.97), outline=S.INK, width=2, drop=False)
-    S.text(img, (vx, 96), "calls every turn", 10, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+    S.text(img, (vx, 96), "CALLS EVERY TURN", 10, fill=(255, 255, 255), face_="bold", outline=S.INK, width=2,
+           drop=False)
 
     # help and new game
-    button(img, box_in_panel(BOXES[HELP]), "blue", "HELP", "how to play")
-    button(img, box_in_panel(BOXES[NEW_GAME]), "orange", "NEW GAME", "back to the set-up")
+    button(img, box_in_panel(BOXES[HELP]), "blue", "HELP", "HOW TO PLAY")
+    button(img, box_in_panel(BOXES[NEW_GAME]), "orange", "NEW GAME", "BACK TO THE SET-UP")
 
     # how the computer plays
     left, mid, right = (box_in_panel(BOXES[c]) for c in (SKILL_LEFT, SKILL_MIDDLE, SKILL_RIGHT))
@@ -355,10 +361,10 @@ def panel_art():
 
     # back to the game and quit
     button(img, box_in_panel(BOXES[BACK]), "green", "BACK TO THE GAME", size=22)
-    button(img, box_in_panel(BOXES[QUIT]), "red", "QUIT", "the program", size=24)
+    button(img, box_in_panel(BOXES[QUIT]), "red", "QUIT", "THE PROGRAM", size=24)
     S.text(img, (cx, 395 - PANEL_AT[1]), "GOLD LETTERS SHOW THE CHOICE IN PLAY", 11, fill=S.rc("gold", 0.97),
            face_="bold", outline=S.INK, width=2, drop=False)
-    S.text(img, (cx, 410 - PANEL_AT[1]), "F1 silences the announcer  \u2022  Escape leaves at once", 10,
+    S.text(img, (cx, 410 - PANEL_AT[1]), "F1 SILENCES THE ANNOUNCER  \u2022  ESCAPE LEAVES AT ONCE", 10,
            fill=(235, 225, 255), face_="bold", outline=S.INK, width=2, drop=False)
     return img
 
@@ -398,9 +404,9 @@ def build(a):
                                  (SKILL_WORDS[0], labels["skill"][0], SKILL_RIGHT),
                                  (SKILL_WORDS[1], labels["skill"][1], SKILL_LEFT),
                                  (SKILL_WORDS[2], labels["skill"][2], SKILL_MIDDLE)):
-        box = BOXES[colour]
-        sizes = [(size, face) for size in range(40, 9, -1) for face in ("bold", "cond")]
-        letters = place_label(words, seeds, box, sizes)
+        # one size per row of buttons: the largest their seeds allow in
+        # every button of the row, with room round the letters
+        letters = place_label(words, seeds, BOXES[colour], [LABEL_SIZE[colour]])
         masks = lay_letters(data, letters, fill, outline, shadow)
         labelled.append((words, seeds, masks))
 

@@ -104,6 +104,30 @@ def key_cap(w, h, letter, lit=False):
     return img
 
 
+def pop_cap(w, h, lit=False):
+    """The flying key: a cap w x h seen lifted off its tray, with a deep
+    bevel round its face (light at the top and left, dark at the bottom and
+    right), a diagonal shine across the face and a gold dot at its centre
+    where the letter sat."""
+    img = gfx.canvas(w, h)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(40, 30, 70))
+    if lit:
+        top, bottom, light, dark = (255, 252, 214), (255, 190, 50), (255, 255, 240), (170, 90, 0)
+    else:
+        top, bottom, light, dark = (255, 253, 244), (206, 206, 224), (255, 255, 255), (110, 110, 150)
+    d.rounded_rectangle([1, 1, w - 2, h - 2], radius=2, fill=dark)
+    d.polygon([(1, 1), (w - 2, 1), (w - 4, 3), (3, 3), (3, h - 4), (1, h - 2)], fill=light)
+    gfx.vgrad(img, (3, 3, w - 4, h - 5), top, bottom, radius=1)
+    shine = gfx.canvas(w, h)
+    sd = ImageDraw.Draw(shine)
+    sd.polygon([(3 + w * 0.25, 3), (3 + w * 0.5, 3), (3, 3 + h * 0.55), (3, 3 + h * 0.3)], fill=(255, 255, 255, 200))
+    img.alpha_composite(shine)
+    r = max(1.5, w / 9)
+    d.ellipse([w / 2 - r, (h - 2) / 2 - r, w / 2 + r, (h - 2) / 2 + r], fill=(220, 150, 20), outline=(110, 60, 0))
+    return img
+
+
 TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its row
 
 
@@ -182,19 +206,30 @@ def keyboard(a):
 
     # the pop: the key's face lifting off the panel, tumbling and shrinking as
     # it flies, with a glint or two (134..141 hold frames 3..8, 1, 2)
+    # One picture serves every key, so the cap carries no letter: it reads
+    # as a key by its bevel and its shine, and as flying by the speed lines
+    # it trails down to the right, back towards the keyboard.
     order = a.layout["pop_frames"]
     for k in range(1, 9):
         img = gfx.canvas(56, 44)
         t = (k - 1) / 7
-        cw, ch = int(round(19 - 9 * t)), int(round(23 - 11 * t))
-        cap = key_cap(cw, ch, " ", lit=k <= 2)
+        cw, ch = int(round(19 - 6 * t)), int(round(23 - 7 * t))
+        cx, cy = 14 + 8 * t, 16 + 8 * t
+        d = ImageDraw.Draw(img)
+        if k >= 2:
+            length = 8 + 10 * (1 - t)
+            for n, off in enumerate((-5, 0, 5)):
+                x0, y0 = cx + cw / 2 - 1 + off * 0.7, cy + ch / 2 - 1 - off * 0.7
+                d.line([(x0, y0), (x0 + length - 3 * abs(n - 1), y0 + 0.9 * (length - 3 * abs(n - 1)))],
+                       fill=(255, 236, 160, 255) if n == 1 else (200, 200, 240, 255), width=2 if n == 1 else 1)
+        cap = pop_cap(cw, ch, lit=k <= 2)
         cap = cap.rotate(-28 * t, resample=Image.BICUBIC, expand=True)
-        img.alpha_composite(cap, (int(14 - cap.width / 2 + 4 * t), int(16 - cap.height / 2 + 3 * t)))
+        img.alpha_composite(cap, (int(cx - cap.width / 2), int(cy - cap.height / 2)))
         d = ImageDraw.Draw(img)
         if k >= 2:
             for n, (gx, gy) in enumerate(((34, 8), (40, 26), (8, 32), (30, 36))[: 1 + (k - 2) // 2]):
                 r = 5 - n
-                gfx.star(d, gx, gy, r, max(1, r // 3), points=4, fill=(255, 250, 200, 255), rotation=0)
+                gfx.star(d, gx, gy, r, max(2, r // 2), points=4, fill=(255, 250, 200, 255), rotation=0)
         a.bitmap(order[k], q(img, masked=True), WHO)
 
 
