@@ -266,6 +266,12 @@ TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
          }, 1, 1},
         {"during an automatic spin in mode 2", ANY,
          [f1_in_spin](Turn &t, bool f1) {
+             // The drawn advances set to land on 4, as the other cases stop
+             // there: a stop drawn at random may land where no call follows.
+             t.drv.when([&t] { return t.drv.count_played(71) == 1; }, [](drv::Input &) {
+                 const int n = ((4 - e) % 21 + 21) % 21;   // advances still to make
+                 e2 = e3 + (n ? n : 21);
+             }, "the spin drawn to stop on 4");
              f1_in_spin(t, f1, 1);
              t.drv.when([] { return i == 1; }, [](drv::Input &) {}, "the stop");
              t.click('Z', 3000);
