@@ -188,9 +188,9 @@ def band_power(sig, rate):
     if len(sig) < n:
         sig = np.pad(sig, (0, n - len(sig)))
     k = len(sig) // n
-    spec = np.mean(np.abs(np.fft.rfft(sig[:k * n].reshape(k, n) * np.hanning(n), axis=1)) ** 2, axis=0)
+    power = np.mean(np.abs(np.fft.rfft(sig[:k * n].reshape(k, n) * np.hanning(n), axis=1)) ** 2, axis=0)
     freqs = np.fft.rfftfreq(n, 1 / rate)
-    return np.array([spec[(freqs >= b / 2 ** 0.5) & (freqs < b * 2 ** 0.5)].sum() for b in BANDS])
+    return np.array([power[(freqs >= b / 2 ** 0.5) & (freqs < b * 2 ** 0.5)].sum() for b in BANDS])
 
 
 def main():

@@ -228,21 +228,6 @@ BITMAP *read_store(const std::string &path, RGB *palette, Read &how, std::string
 /* Writing the store                                                   */
 /* ------------------------------------------------------------------ */
 
-bool write_all(int fd, const std::vector<unsigned char> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // The same bytes at the start of an open file, whatever was there.
 bool write_all_at_start(int fd, const std::vector<unsigned char> &bytes)
 {
@@ -419,7 +404,7 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
     const std::string temp_path(temp.data());
     flock(fd, LOCK_EX);   // a write in progress, not a leftover
 
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && write_all_at_start(fd, bytes) && fsync(fd) == 0;
     int err = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -571,21 +571,7 @@ def title(a, bg):
 def wrap(body, width, size, face_):
     """Lines of body that fit width; numbers written with a no-break space
     ("200\u00a0000") stay on one line."""
-    f = gfx.font(size, face_)
-    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
-    lines, line = [], ""
-    for word in body.split(" "):
-        if not word:
-            continue
-        trial = (line + " " + word).strip()
-        if measure.textlength(trial, font=f) <= width or not line:
-            line = trial
-        else:
-            lines.append(line)
-            line = word
-    if line:
-        lines.append(line)
-    return lines
+    return wrap_after(body, width, width, size, face_)
 
 
 HELP_TAG_W = 96
@@ -597,9 +583,9 @@ def tag_width(tag, size):
     return int(ImageDraw.Draw(Image.new("RGBA", (1, 1))).textlength(tag, font=f)) + 12
 
 
-def wrap_after(body, first, width, size):
+def wrap_after(body, first, width, size, face_="sans"):
     """Lines of body: the first `first` wide, the others `width` wide."""
-    f = gfx.font(size, "sans")
+    f = gfx.font(size, face_)
     measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
     lines, line = [], ""
     for word in body.split(" "):
