@@ -2,6 +2,7 @@
 """The figures of a capture of the game's mixed sound.
 
     mix_levels.py CAPTURE.wav ASSET-SOURCES-DIR
+    mix_levels.py --tune ASSET-SOURCES-DIR      (the tune's figures alone)
 
 CAPTURE.wav is what the game's sound device received (mix_capture.sh makes
 it); ASSET-SOURCES-DIR holds the samples the asset builder wrote (oNNN.wav).
@@ -11,7 +12,9 @@ waveform (normalised cross-correlation) and each occurrence's gain fitted and
 taken out in turn.  What is left over shows how well that worked.  Printed:
 the capture's peak and clipping, each sound's level as it reached the
 speakers, the announcer against the music while it speaks (overall and by
-band), the music's busiest band, and the spin ratchet against the music.
+band), the music's busiest band, and the spin ratchet against the music; then the
+tune itself (its source sample): its length, how its stretches differ from one
+another, and what happens where its end runs into its start.
 """
 
 import sys
@@ -193,7 +196,76 @@ def band_power(sig, rate):
     return np.array([power[(freqs >= b / 2 ** 0.5) & (freqs < b * 2 ** 0.5)].sum() for b in BANDS])
 
 
+def tune_report(music, rate, pieces=10):
+    """How the tune changes along the loop, and how its end meets its start.
+
+    The loop is cut into `pieces` equal stretches; for each: its RMS, its
+    power below 250 Hz / 250 Hz-2 kHz / above 2 kHz, its note onsets per
+    second (peaks of the rise in power over 23 ms frames) and its spectral
+    distance from the first stretch (the mean absolute difference, in dB, of
+    their octave-band spectra).  Then the seam: the step from the last sample
+    to the first against the steps inside the loop, and the level just
+    before and just after it."""
+    n = len(music)
+    print(f"\ntune: {n / rate:.1f} s loop, in {pieces} stretches of {n / rate / pieces:.1f} s")
+    print(f"  {'from s':>6} {'RMS dBFS':>9} {'<250 %':>7} {'250-2k %':>9} {'>2k %':>6} {'onsets/s':>9} {'vs first dB':>12}")
+    frame = 1024
+    first = None
+    for k in range(pieces):
+        seg = music[k * n // pieces:(k + 1) * n // pieces]
+        bands = band_power(seg, rate)
+        share = bands / max(bands.sum(), 1e-30)
+        low, mid, high = share[:3].sum(), share[3:6].sum(), share[6:].sum()
+        m = len(seg) // frame
+        spec = np.abs(np.fft.rfft(seg[:m * frame].reshape(m, frame) * np.hanning(frame), axis=1))
+        flux = np.maximum(np.diff(np.log1p(spec * 100), axis=0), 0).sum(axis=1)
+        onsets = len(peaks(flux, np.median(flux) + 2 * flux.std(), 4)) / (len(seg) / rate)
+        shape = 10 * np.log10(np.maximum(share, 1e-12))
+        if first is None:
+            first = shape
+        print(f"  {k * n / pieces / rate:6.1f} {db(np.sqrt(np.mean(seg ** 2))):9.1f} {100 * low:7.0f} {100 * mid:9.0f} "
+              f"{100 * high:6.1f} {onsets:9.1f} {np.mean(np.abs(shape - first)):12.1f}")
+    # A seam that clicks is a burst of the very highest frequencies: the
+    # second difference's energy over 2 ms centred on the seam, ranked
+    # among the same measure at every place inside the loop.
+    ring = np.concatenate([music[-64:], music, music[:64]])
+    d2 = np.diff(ring, 2)
+    w = max(2, int(0.002 * rate))
+    e = np.convolve(d2 ** 2, np.ones(w), "valid")
+    at = 64 - 1 - w // 2 + 1
+    seam = e[at]
+    inside = e[w:-w]
+    # the same burst where the tune's own notes start (the loop's strongest
+    # rises in power), which a seam that falls on a beat is to be heard against
+    m = n // frame
+    spec = np.abs(np.fft.rfft(music[:m * frame].reshape(m, frame) * np.hanning(frame), axis=1))
+    flux = np.maximum(np.diff(np.log1p(spec * 100), axis=0), 0).sum(axis=1)
+    starts = [(i + 1) * frame for i in peaks(flux, np.median(flux) + 2 * flux.std(), 4)]
+    at_notes = [e[w + j - w // 2: w + j + frame // 2].max() for j in starts if w + j + frame // 2 < len(e)]
+    ms = int(0.05 * rate)
+    print(f"  seam: the step from the last sample to the first {abs(music[0] - music[-1]) * 32768:.0f} "
+          f"(16-bit units; the median step inside the loop {np.median(np.abs(np.diff(music))) * 32768:.0f})")
+    print(f"  its burst of highs (2 ms) is louder than at {100 * np.mean(inside < seam):.1f}% of the places inside the loop; "
+          f"against the same burst where the tune's {len(at_notes)} strongest note starts are: "
+          f"{10 * np.log10(max(seam, 1e-30) / max(np.median(at_notes), 1e-30)) if at_notes else 0:+.1f} dB "
+          f"(louder than {100 * np.mean(np.array(at_notes) < seam) if at_notes else 0:.0f}% of them)")
+    print(f"  level over the last 50 ms {db(np.sqrt(np.mean(music[-ms:] ** 2))):.1f} dBFS, "
+          f"over the first 50 ms {db(np.sqrt(np.mean(music[:ms] ** 2))):.1f} dBFS")
+
+
+def read_tune(sources):
+    with wave.open(f"{sources}/o{MUSIC:03d}.wav") as w:
+        rate = w.getframerate()
+        return rate, np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--tune":
+        rate, tune = read_tune(sys.argv[2])
+        tune_report(tune, rate)
+        return
+    if len(sys.argv) != 3:
+        sys.exit("usage: mix_levels.py CAPTURE.wav ASSET-SOURCES-DIR | --tune ASSET-SOURCES-DIR")
     capture, sources = sys.argv[1], sys.argv[2]
     rate, x = read_capture(capture)
     mono = x.mean(axis=1)
@@ -288,6 +360,9 @@ def main():
     if 72 in levels and 73 in levels:
         print(f"miss buzzer against the hit: {levels[72][1] - levels[73][1]:+.1f} dB RMS, "
               f"{levels[72][0] - levels[73][0]:+.1f} dB peak")
+
+    tune_rate, tune = read_tune(sources)
+    tune_report(tune, tune_rate)
 
 
 if __name__ == "__main__":
