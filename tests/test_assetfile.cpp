@@ -129,3 +129,72 @@ TEST(AssetFile, TheBuiltFileIsKnownByItsDigestAndAnyOtherFileIsWalked)
     EXPECT_NE(digest_of(bytes + '\0'), whole);
     EXPECT_NE(digest_of(bytes.substr(0, bytes.size() - 1)), whole);
 }
+
+namespace {
+
+// A copy of the built file written back through the library: the whole file
+// compressed, or only its first object (its chunk packed), the rest as built.
+void write_compressed_copy(const std::string &to, bool whole_file)
+{
+    packfile_password(asset_password());
+    PACKFILE *in = pack_fopen(drv::Driver::built_dat().c_str(), F_READ_PACKED);
+    PACKFILE *out = pack_fopen(to.c_str(), whole_file ? F_WRITE_PACKED : F_WRITE_NOPACK);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    pack_mputl(pack_mgetl(in), out);              // the datafile's mark
+    const long count = pack_mgetl(in);
+    pack_mputl(count, out);
+    std::vector<char> data;
+    for (long n = 0; n < count; n++) {
+        long type = pack_mgetl(in);
+        while (type == DAT_PROPERTY) {
+            pack_mputl(type, out);
+            pack_mputl(pack_mgetl(in), out);      // the property's type
+            const long size = pack_mgetl(in);
+            pack_mputl(size, out);
+            data.resize(static_cast<size_t>(size));
+            if (size) pack_fread(data.data(), size, in), pack_fwrite(data.data(), size, out);
+            type = pack_mgetl(in);
+        }
+        pack_mputl(type, out);
+        PACKFILE *from = pack_fopen_chunk(in, FALSE);
+        PACKFILE *into = pack_fopen_chunk(out, !whole_file && n == 0);
+        char piece[4096];
+        for (long got; (got = pack_fread(piece, sizeof piece, from)) > 0;) pack_fwrite(piece, got, into);
+        in = pack_fclose_chunk(from);
+        out = pack_fclose_chunk(into);
+    }
+    pack_fclose(in);
+    pack_fclose(out);
+}
+
+}  // namespace
+
+// The builder never compresses, and the library cannot be trusted to unpack a
+// compressed file the same way twice (its unpacker's window starts as
+// uninitialised memory): a compressed file or object is refused, while the
+// same objects uncompressed are loaded.
+TEST(AssetFile, ACompressedFileOrObjectIsRefused)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    struct Case {
+        const char *what;
+        bool whole_file;
+    } cases[] = {{"the whole file compressed", true}, {"its first object compressed", false}};
+    for (const Case &c : cases) {
+        const std::string path = gd.dir + "/compressed.dat";
+        write_compressed_copy(path, c.whole_file);
+        EXPECT_FALSE(asset_file_sound(path)) << c.what;
+        EXPECT_EQ(load_assets(path), nullptr) << c.what;
+        // the library itself reads the same objects from it
+        packfile_password(asset_password());
+        DATAFILE *dat = load_datafile(path.c_str());
+        EXPECT_NE(dat, nullptr) << c.what << ": the copy is not a datafile the library reads";
+        if (dat) {
+            EXPECT_TRUE(assets_look_right(dat)) << c.what;
+            unload_datafile(dat);
+        }
+        packfile_password(nullptr);
+    }
+}

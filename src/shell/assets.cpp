@@ -215,6 +215,12 @@ bool header_is_current(const OpenedFile &file)
            header == packfile_id(F_NOPACK_MAGIC, password, true);
 }
 
+// Whether what is read through f is unpacked on the way.
+bool is_compressed(const PACKFILE *f)
+{
+    return f->is_normal_packfile && (f->normal.flags & PACKFILE_FLAG_PACK);
+}
+
 // The object-by-object walk of an opened file.
 bool walk_is_sound(const OpenedFile &file)
 {
@@ -226,7 +232,13 @@ bool walk_is_sound(const OpenedFile &file)
     packfile_password(asset_password());
     PACKFILE *f = pack_fopen(name, F_READ_PACKED);
     if (!f) return false;
-    bool ok = pack_mgetl(f) == DAT_MAGIC;
+    // The game's builder never compresses, and a compressed file cannot be
+    // trusted to read the same twice: the library's unpacker starts from a
+    // window of uninitialised memory, so a stream that refers back into it
+    // reads whatever was there.  The walk could pass what the load then
+    // fails on, and the library's way out of a failed load frees memory
+    // twice.  So a compressed file, or a compressed object, is refused.
+    bool ok = !is_compressed(f) && pack_mgetl(f) == DAT_MAGIC;
     long count = ok ? pack_mgetl(f) : 0;
     ok = ok && count >= ASSET_COUNT && count < 100000;
     for (long n = 0; ok && n < count; n++) {
@@ -246,7 +258,7 @@ bool walk_is_sound(const OpenedFile &file)
             ok = false;
             break;
         }
-        ok = object_sound(c, static_cast<int>(type)) && !pack_ferror(c);
+        ok = !is_compressed(c) && object_sound(c, static_cast<int>(type)) && !pack_ferror(c);
         f = pack_fclose_chunk(c);
         if (!f) return false;
     }
