@@ -12,9 +12,11 @@ Places and limits (what the game draws where, and what takes it away again):
 - the bandit scene: masked at (265, 18) over the saved area (160, 13)-(625,
   311); its moving part, the bandit's head, masked at (361, 73) and (361, 68)
   on every frame over a fresh copy of the scene, so the scene is opaque
-  wherever the head goes.
+  wherever the head goes.  The head stands in the middle of its picture, as
+  wide as it takes to put him under the middle of the scene's title.
 """
 
+import numpy as np
 from PIL import Image, ImageDraw
 
 import art_board
@@ -35,26 +37,64 @@ CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 BANDIT_AT = (265, 18)
 BANDIT_W, BANDIT_H = 360, 292   # to the saved area's right edge and the stop bay's foot: no piece of either shows
 HEAD_AT = (361, 73)          # and 5 higher on every other frame
-HEAD_W, HEAD_H = 108, 96
+# the head in the middle of its picture, and so over the middle of the scene
+# with the bandit's body under it
+HEAD_W, HEAD_H = 2 * (BANDIT_AT[0] + BANDIT_W // 2 - HEAD_AT[0]), 96
 HEAD_BOB = 5
 
 PLATE = P.KEY_RGB[44]        # the money boxes' own cream
+# the inner edges of a panel's side bulbs, their halos included (its rim 4,
+# the bulbs 7 in from it, a halo of 4)
+BULB_X1, BULB_X2 = art_board.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
 
 
 def q(img, masked=False):
     return P.quantize(img, masked=masked)
 
 
-# the grab bonus's own hot pink, apart from the green of the bonus
-GRAB_FACE = ((255, 90, 200), (255, 30, 152))
-GRAB_INK = (90, 0, 50)
+# the grab bonus's own green, the deep emerald of its lamp (the bonus's is
+# the bright one), in rays from the amount
+GRAB_T = (0.44, 0.04)        # the face from its top to its foot, on the green ramp
+GRAB_RAYS = 24
+GRAB_INK = S.rc("green", 0.0)
 
 
-def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1), face_rgb=None,
+def ramp_rgb(name, t):
+    """A ramp's colours at the places t (an array), between its entries."""
+    start, count = S.RAMPS[name]
+    x = np.clip(t, 0.0, 1.0) * (count - 1)
+    n = np.clip(np.floor(x).astype(int), 0, count - 2)
+    ramp = np.array(P.PALETTE[start:start + count], dtype=float)
+    f = (x - n)[..., None]
+    return ramp[n] * (1 - f) + ramp[n + 1] * f
+
+
+def shade(img, inner, radius, name, t_at, k=3):
+    """Fill a rounded box with a ramp's colours at t_at(x, y) (arrays of
+    picture coordinates), drawn k times as large and shrunk, so that the
+    edges between its bands fall on the ramp's entries between."""
+    x0, y0, x1, y1 = inner
+    ys, xs = np.mgrid[0:(y1 - y0 + 1) * k, 0:(x1 - x0 + 1) * k]
+    t = t_at((xs + 0.5) / k + x0, (ys + 0.5) / k + y0)
+    face = Image.fromarray(np.uint8(np.round(ramp_rgb(name, t)))).resize((x1 - x0 + 1, y1 - y0 + 1), Image.BOX)
+    img.paste(face.convert("RGBA"), (x0, y0), S.rmask(face.size, (0, 0, face.width - 1, face.height - 1), radius))
+
+
+def spotlight(img, inner, radius, name, centre, bright, dark, reach):
+    """A face lit from `centre`: the ramp at `bright` there, down to `dark`
+    at `reach` (across, down) from it and beyond."""
+    def t_at(px, py):
+        r = np.hypot((px - centre[0]) / reach[0], (py - centre[1]) / reach[1])
+        return dark + (bright - dark) * (1 - np.clip(r, 0, 1) ** 1.5)
+    # (a ramp's neighbouring entries differ too little to need the large drawing)
+    shade(img, inner, radius, name, t_at, k=1)
+
+
+def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", face_t=(0.62, 0.1), face_fn=None,
           title_x=None):
     """A feature panel over the board: gold rim, a full ring of marquee
     bulbs, a face in the colour of the feature's lamp (a ramp, or a
-    gradient of two colours of its own), a shiny title and a line under it,
+    face painted by a function of its own), a shiny title and a line under it,
     clear of the bulbs."""
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
@@ -62,8 +102,8 @@ def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", f
     box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
     inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
-    if face_rgb:
-        gfx.vgrad(img, inner, face_rgb[0], face_rgb[1], radius=r2)
+    if face_fn:
+        face_fn(img, inner, r2)
     else:
         S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
     cx = (box[0] + box[2]) // 2 if title_x is None else title_x
@@ -83,9 +123,9 @@ def plate_box(text_at, cells):
     return (tx - 7, ty - 4, tx + cells * CELL_W + 6, ty + CELL_H + 3)
 
 
-def money_plate(img, text_at, cells, name, before, after, ink=None, size=11, gap=8):
+def money_plate(img, text_at, cells, name, before=None, after=None, ink=None, size=11, gap=8):
     """A light plate under the place where the game writes an amount of up to
-    `cells` characters, with a line of words on either side of it."""
+    `cells` characters, with a line of words on either side of it if asked."""
     box = plate_box(text_at, cells)
     ink = ink or S.rc(name, 0.02)
     d = ImageDraw.Draw(img)
@@ -93,10 +133,10 @@ def money_plate(img, text_at, cells, name, before, after, ink=None, size=11, gap
     d.rounded_rectangle((box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), radius=7, fill=S.rc("gold", 0.95))
     d.rounded_rectangle(box, radius=5, fill=PLATE)
     mid = (box[1] + box[3]) // 2 + 1
-    S.text(img, (box[0] - gap, mid), before, size, fill=(255, 255, 255), outline=ink, width=2, anchor="rm",
-           drop=False)
-    S.text(img, (box[2] + gap, mid), after, size, fill=(255, 255, 255), outline=ink, width=2, anchor="lm",
-           drop=False)
+    for words, x, anchor in ((before, box[0] - gap, "rm"), (after, box[2] + gap, "lm")):
+        if words:
+            S.text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
+                   drop=False)
     return box
 
 
@@ -119,11 +159,55 @@ def bonus_panel():
     return img
 
 
+def grab_face(centre):
+    """The grab bonus's face: its lamp's emerald, darker to the foot, in
+    rays from the amount's plate with a glow round it."""
+    def t_at(px, py):
+        dx, dy = px - centre[0], (py - centre[1]) * 1.6
+        ray = np.floor((np.arctan2(dy, dx) / (2 * np.pi) + 0.5) * GRAB_RAYS + 0.5) % 2
+        down = (py - py.min()) / (py.max() - py.min())
+        return (GRAB_T[0] + (GRAB_T[1] - GRAB_T[0]) * down - 0.11 * ray
+                + 0.2 * np.clip(1 - np.hypot(dx, dy) / 170, 0, 1) ** 2)
+    return lambda img, inner, radius: shade(img, inner, radius, "green", t_at)
+
+
+def sign_chip(img, box, sign, word, colour):
+    """A pill of the amount's key: the sign on a dark badge at its left end,
+    a bar as font 52 draws it, with a post for the plus, and the word."""
+    x0, y0, x1, y1 = box
+    d = ImageDraw.Draw(img)
+    r = (y1 - y0) // 2
+    d.rounded_rectangle((x0 - 1, y0 - 1, x1 + 1, y1 + 1), radius=r + 1, fill=GRAB_INK)
+    d.rounded_rectangle(box, radius=r, fill=S.rc("gold", 0.85))
+    gfx.vgrad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), gfx.mix(colour, (255, 255, 255), 0.3),
+              gfx.mix(colour, (0, 0, 0), 0.3), radius=r - 1)
+    cy = (y0 + y1) // 2
+    bx = x0 + r
+    d.ellipse((bx - r + 1, y0 + 1, bx + r - 1, y1 - 1), fill=gfx.mix(colour, (0, 0, 0), 0.55))
+    d.rectangle((bx - 3, cy - 1, bx + 3, cy), fill=(255, 255, 255))
+    if sign == "+":
+        d.rectangle((bx - 1, cy - 3, bx, cy + 2), fill=(255, 255, 255))
+    S.text(img, ((bx + r + x1) // 2, cy + 1), word, 11, fill=(255, 255, 255),
+           outline=gfx.mix(colour, (0, 0, 0), 0.6), width=1, drop=False)
+
+
 def grab_panel():
-    # the amount comes signed: a gain, or with its minus a loss
+    """191: the grab bonus.  The game writes the amount signed, a loss with
+    its minus, and pays it into the bank of the seat to play: the plate's
+    key says which sign is which, its right side where the money goes."""
     box = plate_box(GRAB_TEXT, 6)
-    img = panel("red", "GRAB BONUS!", title_size=28, title_y=29, face_rgb=GRAB_FACE, title_x=(box[0] + box[2]) // 2)
-    money_plate(img, GRAB_TEXT, 6, "red", "GAIN OR LOSS", "TO BANK", ink=GRAB_INK)
+    mx, my = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2 + 1
+    img = panel("green", "GRAB BONUS!", title_size=26, title_y=30, face_fn=grab_face((mx, my)), title_x=mx)
+    money_plate(img, GRAB_TEXT, 6, "green")
+    # the key, left of the plate
+    lx = (BULB_X1 + box[0] - 3) // 2
+    chip_w, chip_h = 68, 12
+    sign_chip(img, (lx - chip_w // 2, my - 2 - chip_h, lx + chip_w // 2, my - 2), "+", "WON", (40, 190, 80))
+    sign_chip(img, (lx - chip_w // 2, my + 4, lx + chip_w // 2, my + 4 + chip_h), "-", "LOST", (225, 40, 55))
+    # where it goes, right of the plate
+    rx = (box[2] + 3 + BULB_X2) // 2
+    S.text(img, (rx, my - 7), "TO YOUR", 11, fill=(255, 255, 255), outline=GRAB_INK, width=2, drop=False)
+    S.shiny_text(img, (rx, my + 7), "BANK", 15, width=2, outline=GRAB_INK, drop=False)
     return img
 
 
@@ -166,8 +250,12 @@ def bandit_head():
             d.ellipse([cx + side * 38 * k - 7 * k, 50 * k, cx + side * 38 * k + 7 * k, 66 * k], fill=shade)
         d.ellipse([cx - 38 * k, 22 * k, cx + 38 * k, 94 * k], fill=INK)
         d.ellipse([cx - 35 * k, 25 * k, cx + 35 * k, 91 * k], fill=skin)
-        # stubble
-        d.chord([cx - 33 * k, 40 * k, cx + 33 * k, 90 * k], 20, 160, fill=(200, 160, 130))
+        # stubble round the jaw, its top edge curved with the face
+        jaw = Image.new("L", img.size, 0)
+        ImageDraw.Draw(jaw).ellipse([cx - 35 * k, 25 * k, cx + 35 * k, 91 * k], fill=255)
+        stubble = Image.new("L", img.size, 0)
+        ImageDraw.Draw(stubble).ellipse([cx - 40 * k, 58 * k, cx + 40 * k, 104 * k], fill=255)
+        img.paste((222, 172, 134, 255), (0, 0), Image.fromarray(np.minimum(np.asarray(jaw), np.asarray(stubble))))
         # the mask across the eyes
         d.rounded_rectangle([cx - 40 * k, 44 * k, cx + 40 * k, 62 * k], radius=8 * k, fill=INK)
         for side in (-1, 1):
@@ -201,7 +289,7 @@ def bandit_scene():
     img = gfx.canvas(w, h)
     box = (2, 2, w - 3, h - 3)
     inner, r2 = S.gold_rim(img, box, 20, 5, bright=True)
-    S.fill_grad(img, inner, "red", 0.5, 0.04, r2)
+    spotlight(img, inner, r2, "red", (w // 2, 128), 0.6, 0.06, (190, 150))
     cx = w // 2
     S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
             skip=(cx - 130, h - 46, cx + 130, h))
@@ -215,6 +303,8 @@ def bandit_scene():
         d = ImageDraw.Draw(img)
         top = (hy + HEAD_H - 14) * k
         bottom = top + 74 * k
+        # his shadow on the floor of the spotlight
+        d.ellipse([(bc - 66) * k, bottom - 7 * k, (bc + 66) * k, bottom + 9 * k], fill=(40, 0, 8, 150))
         # striped jersey, its stripes inside its rounded outline
         shape = [(bc - 44) * k, top, (bc + 44) * k, bottom]
         d.rounded_rectangle(shape, radius=18 * k, fill=INK)
@@ -245,17 +335,18 @@ def bandit_scene():
             d.line([(mx - 3 * k, my - 6 * k), (mx + 3 * k, my + 6 * k)], fill=(30, 28, 40), width=4 * k)
         d.ellipse([a1[0] - 8 * k, a1[1] - 7 * k, a1[0] + 8 * k, a1[1] + 7 * k], fill=INK)
         d.ellipse([a1[0] - 6 * k, a1[1] - 5 * k, a1[0] + 6 * k, a1[1] + 5 * k], fill=(250, 200, 150))
-        # flying banknotes on the other side
-        for bx, by, tilt in ((bc - 96, top // k - 26, 8), (bc - 110, top // k + 18, -6), (bc - 80, top // k + 46, 4)):
+        # flying banknotes on the other side, as far out as the sack
+        for bx, by, tilt in ((bc - 94, top // k - 24, 8), (bc - 110, top // k + 16, -6), (bc - 86, top // k + 50, 4)):
             pts = [((bx - 18) * k, (by - 8 + tilt // 2) * k), ((bx + 18) * k, (by - 8 - tilt // 2) * k),
                    ((bx + 18) * k, (by + 8 - tilt // 2) * k), ((bx - 18) * k, (by + 8 + tilt // 2) * k)]
             d.polygon(pts, fill=(120, 200, 110), outline=INK)
             d.ellipse([(bx - 5) * k, (by - 5) * k, (bx + 5) * k, (by + 5) * k], fill=(70, 150, 70))
 
     img.alpha_composite(gfx.supersample(body, w, h, scale=3))
-    sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 30
+    # the sack's words about its middle, clear of its outline
+    sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 24
     S.text(img, (sack_x, sack_y), "$", 30, fill=S.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
-    S.text(img, (sack_x, sack_y + 26), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
+    S.text(img, (sack_x, sack_y + 22), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
            drop=False)
     S.text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=S.rc("red", 0.02),
            width=2, drop=False)
