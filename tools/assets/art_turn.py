@@ -162,9 +162,9 @@ def comet(d, head, tail, half, k=POP_K):
     length = max(1e-6, ((tx - hx) ** 2 + (ty - hy) ** 2) ** 0.5)
     ux, uy = (tx - hx) / length, (ty - hy) / length
     nx, ny = -uy, ux
-    for f, reach, c in ((1.0, 1.0, (255, 150, 30)), (0.74, 0.94, (255, 222, 90)), (0.42, 0.84, (255, 255, 232))):
+    for f, reach, c in ((1.0, 1.0, (255, 150, 30)), (0.72, 0.95, (255, 222, 90)), (0.42, 0.9, (255, 255, 232))):
         w, ln = half * f, length * reach
-        side = [(t, w * (1 - t) ** 0.6) for t in np.linspace(0, 1, 12)]
+        side = [(t, w * (1 - t) ** 0.45) for t in np.linspace(0, 1, 14)]
         pts = [((hx + ux * ln * t + nx * r) * k, (hy + uy * ln * t + ny * r) * k) for t, r in side]
         pts += [((hx + ux * ln * t - nx * r) * k, (hy + uy * ln * t - ny * r) * k) for t, r in reversed(side)]
         d.polygon(pts, fill=c)
@@ -260,7 +260,7 @@ def keyboard(a):
 # comet's trail back down to its slot, hangs at the top of its flight, flares
 # and pops into a ring of twinkles.
 POP_FLIGHT = {
-    1: dict(flash=[(7, 7, 13)], twinkles=[(17, 2, 3), (3, 18, 2)]),
+    1: dict(flash=[(7, 7, 11)], twinkles=[(17, 2, 3), (3, 18, 2)]),
     2: dict(key=(0, 3), grow=1.0, tilt=0, flash=[(6, 8, 13)], twinkles=[(17, -4, 3)]),
     3: dict(key=(-3, 1), grow=1.1, tilt=5, trail=(12, 14), twinkles=[(12, -8, 3), (-9, 16, 2)]),
     4: dict(key=(-13, -10), grow=1.22, tilt=9, trail=(10, 11), twinkles=[(4, -17, 4), (-12, 10, 2), (14, -4, 2)]),
@@ -302,12 +302,12 @@ def pop_frames(a):
 
         for fx, fy, r in plan.get("flash", []):
             flash(db, ox + fx, oy + fy, r)
-            reach(ox + fx, oy + fy, r * 0.9)
+            reach(ox + fx, oy + fy, r)
         if "key" in plan:
             cx, cy = ox + plan["key"][0], oy + plan["key"][1]
             cw, ch = int(round(19 * plan["grow"])), int(round(24 * plan["grow"]))
             if "trail" in plan:
-                comet(db, (cx, cy), (ox + plan["trail"][0], oy + plan["trail"][1]), cw * 0.62)
+                comet(db, (cx, cy), (ox + plan["trail"][0], oy + plan["trail"][1]), cw * 0.7)
             cap = pop_cap(cw, ch, hot=plan.get("hot", 0.0))
             cap = cap.rotate(plan["tilt"], resample=Image.BICUBIC, expand=True)
             capl.alpha_composite(cap, (int(round(cx * k - cap.width / 2)), int(round(cy * k - cap.height / 2))))
@@ -344,6 +344,32 @@ def pop_frames(a):
 MENU_FACE = "blue"
 
 
+def spaced_label(img, label, cx, cy, room, start, face, fill, outline, gap=1, stroke=2):
+    """A short label set letter by letter at whole pixels, each letter's ink
+    `gap` pixels from the next (hinting at small sizes leaves uneven gaps
+    between the letters of a whole word), outlined, centred on (cx, cy) and
+    at most `room` wide with its outline."""
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    for size in range(start, 7, -1):
+        f = gfx.font(size, face)
+        boxes = [measure.textbbox((0, 0), c, font=f, anchor="ls") for c in label]
+        width = sum(b[2] - b[0] for b in boxes) + gap * (len(label) - 1)
+        if width + 2 * stroke <= room:
+            break
+    top = min(b[1] for b in boxes)
+    base = cy - top // 2 - (-top) % 2
+    places, x = [], cx - width // 2
+    for b in boxes:
+        places.append(x - b[0])
+        x += b[2] - b[0] + gap
+    d = ImageDraw.Draw(img)
+    # every outline first, then every letter, so that no outline bites a letter beside it
+    for c, px in zip(label, places):
+        d.text((px, base), c, font=f, anchor="ls", fill=outline, stroke_width=stroke, stroke_fill=outline)
+    for c, px in zip(label, places):
+        d.text((px, base), c, font=f, anchor="ls", fill=fill)
+
+
 def menu_button(a):
     """212 and 213 at (549, 391): a show button like the title's, its gold
     rim and glossy face lying exactly on the hit map 208 at (562, 405), so
@@ -367,9 +393,8 @@ def menu_button(a):
         S.face(img, inner, r2, MENU_FACE, lit=lit)
         x0, y0, x1, y1 = inner
         # the label with a clear margin of face each side of it
-        size = gfx.fit_text("MENU", x1 - x0 - 16, 18, "cond")
-        S.text(img, ((x0 + x1) // 2, (y0 + y1) // 2), "MENU", size, face_="cond",
-               fill=(255, 252, 215) if lit else (255, 255, 255), outline=S.rc(MENU_FACE, 0.05), width=2, drop=False)
+        spaced_label(img, "MENU", (x0 + x1 + 1) // 2, (y0 + y1 + 1) // 2, x1 - x0 - 10, 18, "cond",
+                     (255, 252, 215) if lit else (255, 255, 255), S.rc(MENU_FACE, 0.05))
         a.bitmap(n, q(on_ground(img, MENU_BUTTON_AT)), WHO)
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
@@ -562,7 +587,7 @@ def seats(a):
             if current:
                 gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (255, 246, 170), (240, 150, 10), radius=2)
                 ImageDraw.Draw(img).line([(3, 2), (PANEL_W - 4, 2)], fill=(255, 255, 230))
-                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(100, 24, 0), shadow=None)
+                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(72, 12, 0), shadow=None)
             else:
                 # unlit, the sign still reads across the studio: a white name on deep violet
                 gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (66, 40, 128), (22, 12, 54), radius=2)
