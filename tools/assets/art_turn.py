@@ -373,23 +373,24 @@ def spaced_label(img, label, cx, cy, room, start, face, fill, outline, gap=1, st
 def menu_button(a):
     """212 and 213 at (549, 391): a show button like the title's, its gold
     rim and glossy face lying exactly on the hit map 208 at (562, 405), so
-    the whole face answers; lit, it glows and brightens.
-    Both are opaque over the same picture (the lit one is drawn masked by the
-    keyboard poll and opaque by the spin), so each covers the other."""
+    the whole face answers; lit, the rim and the face brighten, and nothing
+    round them changes.  Both are opaque over the same picture (the lit one
+    is drawn masked by the keyboard poll and opaque by the spin)."""
     import art_screens as S
     w, h = MENU_BUTTON_SIZE
     fx0, fy0 = MENU_MAP_AT[0] - MENU_BUTTON_AT[0], MENU_MAP_AT[1] - MENU_BUTTON_AT[1]
     box = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
-    if box[2] + 3 >= w or box[3] + 3 >= h:
-        raise SystemExit("asset builder: the menu button's face and glow run out of its picture")
+    if box[2] + 2 >= w or box[3] + 3 >= h:
+        raise SystemExit("asset builder: the menu button's face and shadow run out of its picture")
     radius = 10
     for n, lit in ((212, False), (213, True)):
         img = gfx.canvas(w, h)
-        if lit:
-            S.glow(img, box, radius)
-        else:
-            S.shadow(img, box, radius, offset=(2, 3), blur=2)
+        # the same shadow under both: lit, only the face, rim included, changes
+        S.shadow(img, box, radius, offset=(2, 3), blur=2)
         inner, r2 = S.gold_rim(img, box, radius, 3, bright=lit)
+        if lit:
+            # the rim's outer line changes too, so that the lit face is the whole hit map
+            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=S.rc("gold", 0.25))
         S.face(img, inner, r2, MENU_FACE, lit=lit)
         x0, y0, x1, y1 = inner
         # the label with a clear margin of face each side of it
