@@ -104,28 +104,73 @@ def key_cap(w, h, letter, lit=False):
     return img
 
 
-def pop_cap(w, h, lit=False):
-    """The flying key: a cap w x h seen lifted off its tray, with a deep
-    bevel round its face (light at the top and left, dark at the bottom and
-    right), a diagonal shine across the face and a gold dot at its centre
-    where the letter sat."""
-    img = gfx.canvas(w, h)
+# The pop as the game flies it: frame k (1..8) is drawn masked at (pop x +
+# POP_DX[k], POP_Y[row][k]), alone on the screen for 60 ms, and wiped with the
+# keyboard's snapshot POP_SNAP before the next; so each frame carries its own
+# trail.  Every frame of every key must stay inside the snapshot.
+POP_DX = (0, 0, -5, -10, -23, -34, -33, -35, -39)
+POP_Y = {1: (0, 357, 352, 348, 335, 322, 327, 326, 322),
+         2: (0, 386, 382, 378, 365, 352, 357, 356, 352),
+         3: (0, 418, 413, 409, 396, 383, 388, 387, 383)}
+POP_SNAP = (18, 320, 335, 150)      # x, y, w, h
+POP_K = 4                           # the pop is drawn this many times larger and shrunk
+
+GOLD_TOP, GOLD_BOTTOM, GOLD_SKIRT = (255, 252, 214), (255, 190, 50), (170, 90, 0)
+CAP_LINE = (40, 30, 70)
+
+
+def pop_cap(w, h, k=POP_K, hot=0.0):
+    """The flying key, k times larger than w x h: the lit key cap of the
+    keyboard (its dark line, its deep gold skirt, its gold face with the white
+    lip along the top) lifted off the tray, a white star on its face where the
+    letter sat.  `hot` 0..1 whitens the face as the key flares."""
+    W, H = w * k, h * k
+    img = gfx.canvas(W, H)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, w - 1, h - 1], radius=3, fill=(40, 30, 70))
-    if lit:
-        top, bottom, light, dark = (255, 252, 214), (255, 190, 50), (255, 255, 240), (170, 90, 0)
-    else:
-        top, bottom, light, dark = (255, 253, 244), (206, 206, 224), (255, 255, 255), (110, 110, 150)
-    d.rounded_rectangle([1, 1, w - 2, h - 2], radius=2, fill=dark)
-    d.polygon([(1, 1), (w - 2, 1), (w - 4, 3), (3, 3), (3, h - 4), (1, h - 2)], fill=light)
-    gfx.vgrad(img, (3, 3, w - 4, h - 5), top, bottom, radius=1)
-    shine = gfx.canvas(w, h)
-    sd = ImageDraw.Draw(shine)
-    sd.polygon([(3 + w * 0.25, 3), (3 + w * 0.5, 3), (3, 3 + h * 0.55), (3, 3 + h * 0.3)], fill=(255, 255, 255, 200))
-    img.alpha_composite(shine)
-    r = max(1.5, w / 9)
-    d.ellipse([w / 2 - r, (h - 2) / 2 - r, w / 2 + r, (h - 2) / 2 + r], fill=(220, 150, 20), outline=(110, 60, 0))
+    d.rounded_rectangle([0, 0, W - 1, H - 1], radius=3 * k, fill=CAP_LINE)
+    d.rounded_rectangle([k, k, W - 1 - k, H - 1 - k], radius=2 * k, fill=GOLD_SKIRT)
+    top = gfx.mix(GOLD_TOP, (255, 255, 255), hot)
+    bottom = gfx.mix(GOLD_BOTTOM, (255, 246, 190), hot)
+    gfx.vgrad(img, (k, k, W - 1 - k, H - 1 - 4 * k), top, bottom, radius=2 * k)
+    d = ImageDraw.Draw(img)
+    d.rectangle([2 * k, k, W - 1 - 2 * k, 2 * k - 1], fill=(255, 255, 255))
+    cx, cy = W / 2, (H - 3 * k) / 2 + k / 2
+    r = 0.34 * min(w, h - 3) * k
+    gfx.star(d, cx, cy, r + 1.2 * k, (r + 1.2 * k) * 0.5, points=5, fill=(200, 100, 0))
+    gfx.star(d, cx, cy, r, r * 0.5, points=5, fill=(255, 255, 250))
     return img
+
+
+def sparkle(d, x, y, r, k=POP_K, core=(255, 255, 255), rim=(255, 214, 70)):
+    """A four-pointed twinkle of radius r (in pixels of the shrunk picture)."""
+    gfx.star(d, x * k, y * k, r * k, max(1.0, r * 0.36) * k, points=4, fill=rim, rotation=0)
+    gfx.star(d, x * k, y * k, r * 0.66 * k, max(0.7, r * 0.24) * k, points=4, fill=core, rotation=0)
+
+
+def flash(d, x, y, r, k=POP_K):
+    """The pop's burst of light: an eight-pointed star, orange to white."""
+    for f, c in ((1.0, (255, 140, 20)), (0.74, (255, 220, 80)), (0.46, (255, 255, 235))):
+        gfx.star(d, x * k, y * k, r * f * k, r * f * 0.34 * k, points=8, fill=c, rotation=0.2)
+    d.ellipse([(x - r * 0.2) * k, (y - r * 0.2) * k, (x + r * 0.2) * k, (y + r * 0.2) * k], fill=(255, 255, 255))
+
+
+def comet(d, head, tail, half, k=POP_K):
+    """The key's trail from its middle `head` back to `tail`: half wide at
+    the head, narrowing ever faster to a point, orange round a gold band round
+    a white-hot core, with a thin streak of light along each side."""
+    (hx, hy), (tx, ty) = head, tail
+    length = max(1e-6, ((tx - hx) ** 2 + (ty - hy) ** 2) ** 0.5)
+    ux, uy = (tx - hx) / length, (ty - hy) / length
+    nx, ny = -uy, ux
+    for f, reach, c in ((1.0, 1.0, (255, 150, 30)), (0.72, 0.95, (255, 222, 90)), (0.42, 0.9, (255, 255, 232))):
+        w, ln = half * f, length * reach
+        side = [(t, w * (1 - t) ** 0.45) for t in np.linspace(0, 1, 14)]
+        pts = [((hx + ux * ln * t + nx * r) * k, (hy + uy * ln * t + ny * r) * k) for t, r in side]
+        pts += [((hx + ux * ln * t - nx * r) * k, (hy + uy * ln * t - ny * r) * k) for t, r in reversed(side)]
+        d.polygon(pts, fill=c)
+    # glitter shed along the way
+    for t, across, r in ((0.62, 1.05, 2.2), (0.9, -0.7, 1.8), (1.12, 0.35, 1.5)):
+        sparkle(d, hx + ux * length * t + nx * half * across, hy + uy * length * t + ny * half * across, r, k)
 
 
 TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its row
@@ -204,61 +249,153 @@ def keyboard(a):
     a.bitmap(53, P.indexed(board), WHO)
     a.bitmap(2, P.indexed(hit), WHO)
 
-    # the pop: the key's face lifting off the panel, tumbling and shrinking as
-    # it flies, with a glint or two (134..141 hold frames 3..8, 1, 2)
-    # One picture serves every key, so the cap carries no letter: it reads
-    # as a key by its bevel and its shine, and as flying by the speed lines
-    # it trails down to the right, back towards the keyboard.
+    pop_frames(a)
+
+
+# The flight, frame by frame, in pixels from the middle of the key: where the
+# key's middle is, how large the key is (its size on the keyboard, 19 x 24,
+# times `grow`), its tilt in degrees, how hot it glows, where its trail ends,
+# and the flashes and twinkles round it.  The key leaps out of its slot in a
+# burst of light, grows as it rises up to the left towards the viewer with a
+# comet's trail back down to its slot, hangs at the top of its flight, flares
+# and pops into a ring of twinkles.
+POP_FLIGHT = {
+    1: dict(flash=[(7, 7, 11)], twinkles=[(17, 2, 3), (3, 18, 2)]),
+    2: dict(key=(0, 3), grow=1.0, tilt=0, flash=[(6, 8, 13)], twinkles=[(17, -4, 3)]),
+    3: dict(key=(-3, 1), grow=1.1, tilt=5, trail=(12, 14), twinkles=[(12, -8, 3), (-9, 16, 2)]),
+    4: dict(key=(-13, -10), grow=1.22, tilt=9, trail=(10, 11), twinkles=[(4, -17, 4), (-12, 10, 2), (14, -4, 2)]),
+    5: dict(key=(-22, -21), grow=1.36, tilt=12, trail=(8, 9),
+            twinkles=[(-4, -31, 4), (3, -13, 3), (-19, 1, 2), (10, -2, 2)]),
+    6: dict(key=(-22, -17), grow=1.36, tilt=6, hot=0.55, flash=[(-14, -9, 24)], twinkles=[(-2, -31, 3)]),
+    7: dict(flash=[(-22, -18, 16)], ring=(-22, -18, 15, 4)),
+    8: dict(twinkles=[(-21, -17, 4)], ring=(-21, -17, 18, 6)),
+}
+POP_HALO = (255, 238, 130)          # the glow round the flying key
+
+
+def pop_frames(a):
+    """The eight frames of the pop (objects 140, 141, 134..139 in flight
+    order).  One picture set serves every key, so the key carries no letter.
+    Each frame is drawn at the largest size the snapshot allows its place for
+    every key, and cut to what it holds."""
+    k = POP_K
+    keys = a.layout["keys"]
     order = a.layout["pop_frames"]
-    for k in range(1, 9):
-        img = gfx.canvas(56, 44)
-        t = (k - 1) / 7
-        cw, ch = int(round(19 - 6 * t)), int(round(23 - 7 * t))
-        cx, cy = 14 + 8 * t, 16 + 8 * t
-        d = ImageDraw.Draw(img)
-        if k >= 2:
-            length = 8 + 10 * (1 - t)
-            for n, off in enumerate((-5, 0, 5)):
-                x0, y0 = cx + cw / 2 - 1 + off * 0.7, cy + ch / 2 - 1 - off * 0.7
-                d.line([(x0, y0), (x0 + length - 3 * abs(n - 1), y0 + 0.9 * (length - 3 * abs(n - 1)))],
-                       fill=(255, 236, 160, 255) if n == 1 else (200, 200, 240, 255), width=2 if n == 1 else 1)
-        cap = pop_cap(cw, ch, lit=k <= 2)
-        cap = cap.rotate(-28 * t, resample=Image.BICUBIC, expand=True)
-        img.alpha_composite(cap, (int(cx - cap.width / 2), int(cy - cap.height / 2)))
-        d = ImageDraw.Draw(img)
-        if k >= 2:
-            for n, (gx, gy) in enumerate(((34, 8), (40, 26), (8, 32), (30, 36))[: 1 + (k - 2) // 2]):
-                r = 5 - n
-                gfx.star(d, gx, gy, r, max(2, r // 2), points=4, fill=(255, 250, 200, 255), rotation=0)
-        a.bitmap(order[k], q(img, masked=True), WHO)
+    # the key's middle from the first frame's place, on the average key
+    mid_x = sum((key["blank"][0] + key["blank"][2]) / 2 - key["pop_x"] for key in keys) / len(keys)
+    mid_y = sum((key["blank"][1] + key["blank"][3]) / 2 - POP_Y[key["row"]][1] for key in keys) / len(keys)
+    sx, sy, sw, sh = POP_SNAP
+    for f in range(1, 9):
+        room_w = sx + sw - max(key["pop_x"] for key in keys) - POP_DX[f]
+        room_h = sy + sh - max(POP_Y[key["row"]][f] for key in keys)
+        # the key's middle in this frame's picture
+        ox, oy = mid_x - POP_DX[f] + 0.5, mid_y - (POP_Y[1][f] - POP_Y[1][1]) + 0.5
+        plan = POP_FLIGHT[f]
+        back = gfx.canvas(room_w * k, room_h * k)
+        front = gfx.canvas(room_w * k, room_h * k)
+        capl = gfx.canvas(room_w * k, room_h * k)
+        db, df = ImageDraw.Draw(back), ImageDraw.Draw(front)
+        least = [room_w, room_h]    # how near the picture's top left corner anything reaches
+
+        def reach(x, y, r):
+            least[0], least[1] = min(least[0], x - r), min(least[1], y - r)
+
+        for fx, fy, r in plan.get("flash", []):
+            flash(db, ox + fx, oy + fy, r)
+            reach(ox + fx, oy + fy, r)
+        if "key" in plan:
+            cx, cy = ox + plan["key"][0], oy + plan["key"][1]
+            cw, ch = int(round(19 * plan["grow"])), int(round(24 * plan["grow"]))
+            if "trail" in plan:
+                comet(db, (cx, cy), (ox + plan["trail"][0], oy + plan["trail"][1]), cw * 0.7)
+            cap = pop_cap(cw, ch, hot=plan.get("hot", 0.0))
+            cap = cap.rotate(plan["tilt"], resample=Image.BICUBIC, expand=True)
+            capl.alpha_composite(cap, (int(round(cx * k - cap.width / 2)), int(round(cy * k - cap.height / 2))))
+            reach(cx, cy, 0)
+            least[0] = min(least[0], cx - cap.width / k / 2 - 1)
+            least[1] = min(least[1], cy - cap.height / k / 2 - 1)
+        for tx, ty, r in plan.get("twinkles", []):
+            sparkle(df, ox + tx, oy + ty, r)
+            reach(ox + tx, oy + ty, r)
+        if "ring" in plan:
+            rx, ry, rr, r = plan["ring"]
+            for n in range(8):
+                ang = n * np.pi / 4 + 0.3
+                size = r if n % 2 == 0 else r * 0.6
+                sparkle(df, ox + rx + rr * np.cos(ang), oy + ry + rr * np.sin(ang), size)
+                reach(ox + rx + rr * np.cos(ang), oy + ry + rr * np.sin(ang), size)
+        if least[0] < 0 or least[1] < 0:
+            raise SystemExit(f"asset builder: pop frame {f} runs {-min(least):.1f} px off its picture's top left")
+        size = (room_w, room_h)
+        img = back.resize(size, Image.BOX)
+        capl = capl.resize(size, Image.BOX)
+        solid = np.asarray(capl)[:, :, 3] >= 128
+        halo = np.asarray(Image.fromarray(solid.astype(np.uint8) * 255).filter(ImageFilter.MaxFilter(3))) > 0
+        glow = np.zeros((room_h, room_w, 4), dtype=np.uint8)
+        glow[halo & ~solid] = POP_HALO + (255,)
+        img.alpha_composite(Image.fromarray(glow, "RGBA"))
+        img.alpha_composite(capl)
+        img.alpha_composite(front.resize(size, Image.BOX))
+        box = img.getchannel("A").point(lambda v: 255 if v >= 128 else 0).getbbox()
+        img = img.crop((0, 0, box[2], box[3]))
+        a.bitmap(order[f], q(img, masked=True), WHO)
+
+
+MENU_FACE = "blue"
+
+
+def spaced_label(img, label, cx, cy, room, start, face, fill, outline, gap=1, stroke=2):
+    """A short label set letter by letter at whole pixels, each letter's ink
+    `gap` pixels from the next (hinting at small sizes leaves uneven gaps
+    between the letters of a whole word), outlined, centred on (cx, cy) and
+    at most `room` wide with its outline."""
+    measure = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    for size in range(start, 7, -1):
+        f = gfx.font(size, face)
+        boxes = [measure.textbbox((0, 0), c, font=f, anchor="ls") for c in label]
+        width = sum(b[2] - b[0] for b in boxes) + gap * (len(label) - 1)
+        if width + 2 * stroke <= room:
+            break
+    top = min(b[1] for b in boxes)
+    base = cy - top // 2 - (-top) % 2
+    places, x = [], cx - width // 2
+    for b in boxes:
+        places.append(x - b[0])
+        x += b[2] - b[0] + gap
+    d = ImageDraw.Draw(img)
+    # every outline first, then every letter, so that no outline bites a letter beside it
+    for c, px in zip(label, places):
+        d.text((px, base), c, font=f, anchor="ls", fill=outline, stroke_width=stroke, stroke_fill=outline)
+    for c, px in zip(label, places):
+        d.text((px, base), c, font=f, anchor="ls", fill=fill)
 
 
 def menu_button(a):
-    """212 and 213 at (549, 391): the button's face, rim included, lies
-    exactly on the hit map 208 at (562, 405), so the whole face answers."""
+    """212 and 213 at (549, 391): a show button like the title's, its gold
+    rim and glossy face lying exactly on the hit map 208 at (562, 405), so
+    the whole face answers; lit, the rim and the face brighten, and nothing
+    round them changes.  Both are opaque over the same picture (the lit one
+    is drawn masked by the keyboard poll and opaque by the spin)."""
+    import art_screens as S
     w, h = MENU_BUTTON_SIZE
     fx0, fy0 = MENU_MAP_AT[0] - MENU_BUTTON_AT[0], MENU_MAP_AT[1] - MENU_BUTTON_AT[1]
-    face = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
-    if face[2] >= w or face[3] >= h:
-        raise SystemExit("asset builder: the menu button's face runs out of its picture")
-    base = (80, 40, 160)
+    box = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
+    if box[2] + 2 >= w or box[3] + 3 >= h:
+        raise SystemExit("asset builder: the menu button's face and shadow run out of its picture")
+    radius = 10
     for n, lit in ((212, False), (213, True)):
         img = gfx.canvas(w, h)
-        x0, y0, x1, y1 = face
-        d = ImageDraw.Draw(img)
-        # the same shadow under both: lit, only the face itself changes
-        d.rounded_rectangle([x0 + 2, y0 + 3, x1 + 2, y1 + 3], radius=10, fill=(0, 0, 0, 150))
-        d.rounded_rectangle(face, radius=10, fill=(255, 250, 200) if lit else (200, 150, 40))
-        gfx.vgrad(img, (x0 + 3, y0 + 3, x1 - 3, y1 - 3), gfx.mix(base, (255, 255, 255), 0.55 if lit else 0.25),
-                  gfx.mix(base, (0, 0, 0), 0.15 if lit else 0.45), radius=7)
-        gloss = gfx.canvas(w, h)
-        ImageDraw.Draw(gloss).rounded_rectangle([x0 + 5, y0 + 4, x1 - 5, (y0 + y1) // 2], radius=6,
-                                                fill=(255, 255, 255, 60 if lit else 40))
-        img.alpha_composite(gloss)
-        gfx.text(img, ((x0 + x1) // 2 + 1, (y0 + y1) // 2 + 1), "MENU", 16,
-                 fill=(255, 255, 210) if lit else (255, 255, 255), outline=(40, 20, 0) if lit else (30, 10, 60),
-                 outline_width=2)
-        # the lit button is drawn masked by the keyboard poll and opaque by the spin: it is whole either way
+        # the same shadow under both: lit, only the face, rim included, changes
+        S.shadow(img, box, radius, offset=(2, 3), blur=2)
+        inner, r2 = S.gold_rim(img, box, radius, 3, bright=lit)
+        if lit:
+            # the rim's outer line changes too, so that the lit face is the whole hit map
+            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=S.rc("gold", 0.25))
+        S.face(img, inner, r2, MENU_FACE, lit=lit)
+        x0, y0, x1, y1 = inner
+        # the label with a clear margin of face each side of it
+        spaced_label(img, "MENU", (x0 + x1 + 1) // 2, (y0 + y1 + 1) // 2, x1 - x0 - 10, 18, "cond",
+                     (255, 252, 215) if lit else (255, 255, 255), S.rc(MENU_FACE, 0.05))
         a.bitmap(n, q(on_ground(img, MENU_BUTTON_AT)), WHO)
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
@@ -451,11 +588,13 @@ def seats(a):
             if current:
                 gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (255, 246, 170), (240, 150, 10), radius=2)
                 ImageDraw.Draw(img).line([(3, 2), (PANEL_W - 4, 2)], fill=(255, 255, 230))
-                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(100, 24, 0), shadow=None)
+                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(72, 12, 0), shadow=None)
             else:
-                gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (58, 34, 96), (26, 14, 50), radius=2)
-                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(160, 150, 190),
-                         shadow=None)
+                # unlit, the sign still reads across the studio: a white name on deep violet
+                gfx.vgrad(img, (1, 1, PANEL_W - 2, PANEL_H - 2), (66, 40, 128), (22, 12, 54), radius=2)
+                ImageDraw.Draw(img).line([(3, 1), (PANEL_W - 4, 1)], fill=(120, 96, 190))
+                gfx.text(img, (PANEL_W // 2, PANEL_H // 2), f"PLAYER {seat}", 12, fill=(255, 250, 236),
+                         outline=(14, 4, 34), outline_width=1, shadow=None)
             a.bitmap(asset, q(on_ground(img, (26, 19 + 50 * (seat - 1)))), WHO)
 
     # the marker: a small screen on a stand, its frame in the computer colour
@@ -676,6 +815,10 @@ def win_dialog(a):
 
 
 def build(a):
+    # The game screen takes the board's empty board (69): ask for it first, so
+    # that this part, if it must wait for it, starts again before its work
+    # rather than after it.
+    a.get(69)
     keyboard(a)
     menu_button(a)
     light_bar(a)
