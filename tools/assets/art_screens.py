@@ -759,35 +759,74 @@ def help_screens(a, scene):
         a.bitmap(196 + t, q(shown), WHO)
 
 
-def credits(a, scene):
-    """205 at (390, 21): a credits card round the box (405, 30)-(572, 62),
-    which the game fills and writes its two credit lines in; the box is the
-    card's name plate, and under it the card names what the show is made
-    with and how to close it."""
-    x, y = 390, 21
-    w, h = 198, 158       # clear of the logo's letters below
-    img = gfx.canvas(w + 4, h + 4)
-    box = (0, 0, w - 1, h - 1)
-    shadow(img, box, 10, offset=(3, 3), blur=2)
-    inner, r2 = gold_rim(img, box, 10, 4)
-    fill_grad(img, inner, "purple", 0.4, 0.06, r2)
+def lamp_ring(img, box, spacing, radius=2):
+    """Marquee lamps round a box, set in dark sockets, with a soft glow."""
+    x0, y0, x1, y1 = box
+    nx = max(1, int(round((x1 - x0) / spacing)))
+    ny = max(1, int(round((y1 - y0) / spacing)))
+    pts = [(x0 + (x1 - x0) * n / nx, yy) for n in range(nx + 1) for yy in (y0, y1)]
+    pts += [(xx, y0 + (y1 - y0) * n / ny) for n in range(1, ny) for xx in (x0, x1)]
+    pts = [(round(px), round(py)) for px, py in pts]
+    halo = gfx.canvas(*img.size)
+    hd = ImageDraw.Draw(halo)
+    for px, py in pts:
+        hd.ellipse([px - radius - 3, py - radius - 3, px + radius + 3, py + radius + 3], fill=(255, 240, 170, 90))
+    img.alpha_composite(halo.filter(ImageFilter.GaussianBlur(2)))
     d = ImageDraw.Draw(img)
+    for px, py in pts:
+        d.ellipse([px - radius - 1, py - radius - 1, px + radius + 1, py + radius + 1], fill=rc("gold", 0.12))
+        d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.97))
+        d.ellipse([px - radius + 1, py - radius + 1, px, py], fill=(255, 255, 255))
+
+
+def credits(a, scene):
+    """205 at (390, 21): a marquee card round the box (405, 30)-(572, 62)
+    that the game fills and writes its two credit lines in.  The box is the
+    card's letter board, set in the gold frame that carries one ring of lamps
+    round the whole card; under it the card's title plate and what the show
+    is made with."""
+    x, y = 390, 21
     bx0, by0, bx1, by1 = 405 - x, 30 - y, 572 - x, 62 - y
-    # bulbs round the lower card only: the name plate fills the top edge to edge
-    top = by1 + 5
-    bulbs(img, (inner[0] + 3, top, inner[2] - 3, inner[3] - 3), 12, radius=1, skip=(0, top - 1, w, top + 1))
-    d.rectangle([bx0 - 3, by0 - 3, bx1 + 3, by1 + 3], fill=rc("gold", 0.1))
-    gfx.vgrad(img, (bx0 - 2, by0 - 2, bx1 + 2, by1 + 2), rc("gold", 1.0), rc("gold", 0.55))
-    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.2))
+    w = 2 * bx0 + (bx1 - bx0 + 1)      # the letter board in the middle
+    h = 153                            # clear of the logo's letters (from y 179)
+    img = gfx.canvas(w + 8, h + 8)
+    box = (0, 0, w - 1, h - 1)
+    shadow(img, box, 8, offset=(4, 5), blur=4, alpha=190)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box, radius=9, fill=rc("gold", 0.08) + (255,))
+    fill_grad(img, (1, 1, w - 2, h - 2), "gold", 0.82, 0.36, 8)
+    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=8, outline=rc("gold", 1.0))
+    d.rounded_rectangle((2, 2, w - 3, h - 3), radius=7, outline=rc("gold", 0.5))
+    # the lower well: deep purple under the board
+    well = (12, by1 + 14, w - 13, h - 13)
+    d.rounded_rectangle([well[0] - 2, well[1] - 2, well[2] + 2, well[3] + 2], radius=7, fill=rc("gold", 1.0))
+    d.rounded_rectangle([well[0] - 1, well[1] - 1, well[2] + 1, well[3] + 1], radius=6, fill=rc("gold", 0.12))
+    fill_grad(img, well, "purple", 0.36, 0.05, 5)
+    # the frame's shade falls on the top of the well
+    shade = gfx.canvas(*img.size)
+    ImageDraw.Draw(shade).rectangle([well[0], well[1] - 4, well[2], well[1] + 2], fill=(0, 0, 0, 130))
+    shade = shade.filter(ImageFilter.GaussianBlur(2))
+    img.paste(Image.alpha_composite(img, shade), (0, 0), rmask(img.size, well, 5))
+    # one ring of lamps round the card, the top row between its edge and the board
+    lamp_ring(img, (5, 4, w - 6, h - 6), 17, radius=3)
+    # the letter board sits in the frame: shade along its top and left edges,
+    # light along its foot and right edge, a dark line round it
+    d.rectangle([bx0 - 3, by0 - 1, bx1 + 3, by1 + 3], fill=rc("gold", 1.0))
+    d.rectangle([bx0 - 3, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.3))
+    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.08))
+    # the title plate across the foot of the board
+    tw, th = 120, 25
+    tp = (w // 2 - tw // 2, by1 + 4, w // 2 + tw // 2 - 1, by1 + 4 + th - 1)
+    shadow(img, tp, th // 2, offset=(1, 2), blur=2)
+    tin, tr = gold_rim(img, tp, th // 2, 2, bright=True)
+    fill_grad(img, tin, "red", 0.62, 0.16, tr)
+    shiny_text(img, (w // 2, (tp[1] + tp[3]) // 2), "CREDITS", 18, width=2, drop=False)
     cx = w // 2
-    shiny_text(img, (cx, by1 + 15), "CREDITS", 16, width=2, drop=False)
     rows = (("LIBRARY", "Allegro 4"), ("TYPEFACE", "DejaVu"), ("VOICES", "eSpeak NG"), ("SOUND", "SoX"))
     for k, (tag, name) in enumerate(rows):
-        ty = by1 + 33 + 14 * k
-        text(img, (cx - 4, ty), tag, 12, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
-        text(img, (cx + 4, ty), name, 12, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
-    text(img, (cx, h - 22), "CLICK ELSEWHERE TO CLOSE", 9, fill=rc("blue", 0.85), outline=INK, width=2,
-         drop=False)
+        ty = tp[3] + 14 + 15 * k
+        text(img, (cx - 3, ty), tag, 13, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
+        text(img, (cx + 4, ty), name, 13, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
     scene.put(a, 205, img, x, y)
 
 
