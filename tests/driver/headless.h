@@ -103,8 +103,15 @@ public:
     // for a present or a condition (a step due at a time always comes).
     long step_limit_ms = 600000;
     // How long, in seconds of real time, one step may be waited for (or the
-    // run go on after the script), whatever the virtual clock says.
+    // run go on after the script), whatever the virtual clock says.  Checked
+    // by the sanitizers the game runs several times slower, and a whole game
+    // of computer players after the script took 14-19 s there on a busy
+    // machine: three times the allowance there.
+#if defined(__SANITIZE_ADDRESS__)
+    double wall_limit_s = 60;
+#else
     double wall_limit_s = 20;
+#endif
 
     // When set, a present of a canvas that the pointer is shown on puts the
     // pointer's picture on the screen at the pointer, as Allegro's

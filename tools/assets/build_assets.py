@@ -89,8 +89,23 @@ def save_p(img, path):
     img.save(path)
 
 
-def write_sources(assets, src):
+def write_source(src, n, kind, value):
+    """Object n's file for dat: (dat's kind, the file's path)."""
+    if kind == "S":
+        path = os.path.join(src, f"o{n:03d}.wav")
+        rate, data = value
+        write_wav(path, rate, data)
+        return ("SAMP", path)
+    path = os.path.join(src, f"o{n:03d}.bmp")
+    save_p(value, path)
+    return ("BMP" if kind == "B" else "FONT", path)
+
+
+def write_sources(assets, src, written=None):
+    """Every object's file for dat, in index order; `written` holds those a
+    part has written already (n -> what write_source said)."""
     os.makedirs(src, exist_ok=True)
+    written = written or {}
     files = []
     pal = P.indexed(np.zeros((8, 8), dtype=np.uint8))
     path = os.path.join(src, "o000.bmp")
@@ -98,19 +113,7 @@ def write_sources(assets, src):
     files.append(("PAL", path))
     for n in range(1, COUNT):
         kind, value = assets.objects[n]
-        if kind == "B":
-            path = os.path.join(src, f"o{n:03d}.bmp")
-            save_p(value, path)
-            files.append(("BMP", path))
-        elif kind == "F":
-            path = os.path.join(src, f"o{n:03d}.bmp")
-            save_p(value, path)
-            files.append(("FONT", path))
-        else:
-            path = os.path.join(src, f"o{n:03d}.wav")
-            rate, data = value
-            write_wav(path, rate, data)
-            files.append(("SAMP", path))
+        files.append(written[n] if n in written else write_source(src, n, kind, value))
     return files
 
 
@@ -155,9 +158,14 @@ def pack(files, dat_tool, password, target):
     kinds = {}
     for kind, path in files:
         kinds.setdefault(kind, []).append(path)
-    parts, calls = {}, []
+    # the many pictures in a few calls side by side, each its own part
+    batches = []
     for kind, paths in kinds.items():
-        part = f"{target}.{kind.lower()}.part"
+        step = max(1, -(-len(paths) // 4)) if len(paths) > 40 else len(paths)
+        batches += [(kind, k, paths[at:at + step]) for k, at in enumerate(range(0, len(paths), step))]
+    parts, calls = {kind: [None, []] for kind in kinds}, []
+    for kind, k, paths in batches:
+        part = f"{target}.{kind.lower()}{k}.part"
         scratch = part + ".tmp"
         os.makedirs(scratch, exist_ok=True)
         if os.path.exists(part):
@@ -170,18 +178,20 @@ def pack(files, dat_tool, password, target):
         env["TMPDIR"] = env["TEMP"] = env["TMP"] = scratch
         calls.append((subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True),
                       part, scratch, kind))
-    for proc, part, scratch, kind in calls:
+    for proc, part, scratch, kind in calls:   # in the order of the batches, so the records stay in order
         log, _ = proc.communicate()
         if proc.returncode != 0:
             raise SystemExit("asset builder: dat failed:\n" + log)
         with open(part, "rb") as f:
-            parts[kind] = _records(_scramble(f.read(), password))
+            magic, records = _records(_scramble(f.read(), password))
         if kind == "PAL":
             # dat leaves whatever its memory held in the colours' padding
             # bytes; they are never read, and are written as 0.
-            rec = bytearray(parts[kind][1][0])
+            rec = bytearray(records[0])
             rec[len(rec) - 1024 + 3::4] = bytes(256)
-            parts[kind][1][0] = bytes(rec)
+            records[0] = bytes(rec)
+        parts[kind][0] = magic
+        parts[kind][1] += records
         os.remove(part)
         os.rmdir(scratch)
     taken = {kind: 0 for kind in kinds}
@@ -259,7 +269,26 @@ def _build_part(name):
         return ("needs", e.args[0])
     except SystemExit as e:   # a part's own message of what is wrong
         return ("failed", str(e.code))
-    return ("made", {n: (assets.objects[n], assets.owner[n]) for n in assets.objects if n not in made_before})
+    made = {n: (assets.objects[n], assets.owner[n]) for n in assets.objects if n not in made_before}
+    # each part writes its own objects' files for dat, side by side with the others
+    os.makedirs(assets.out, exist_ok=True)
+    files = {n: write_source(assets.out, n, *assets.objects[n]) for n in made}
+    return ("made", (made, files))
+
+
+_BEGAN = None
+
+
+def note_time(what):
+    """With QUORV_ASSET_TIMES set, when each step of the build ended."""
+    import time
+    global _BEGAN
+    if not os.environ.get("QUORV_ASSET_TIMES"):
+        return
+    now = time.monotonic()
+    if _BEGAN is None:
+        _BEGAN = now
+    print(f"asset builder: {now - _BEGAN:6.2f} s  {what}", file=sys.stderr)
 
 
 def build_side_by_side(assets, modules):
@@ -267,7 +296,8 @@ def build_side_by_side(assets, modules):
     objects, and each object is made by one part).  A part that needs an
     object of another part starts again, in a new process, once that object
     is made.  What each part makes does not depend on where it was made; on
-    a system that cannot fork, the parts are built here one after another."""
+    a system that cannot fork, the parts are built here one after another.
+    Returns the files for dat that the parts wrote (n -> (kind, path))."""
     import multiprocessing
     import time
     global _shared
@@ -276,10 +306,11 @@ def build_side_by_side(assets, modules):
         context = multiprocessing.get_context("fork")
     except ValueError:
         context = None
+    written = {}
     if context is None:
         for module in modules:
             module.build(assets)
-        return
+        return written
     pools = []
 
     def start(module):
@@ -297,9 +328,12 @@ def build_side_by_side(assets, modules):
                     continue
                 del running[module]
                 what, value = job.get()
+                note_time(f"{module.__name__} {what}" + (f" {value}" if what == "needs" else ""))
                 if what == "made":
-                    for n, ((kind, obj), who) in sorted(value.items()):
+                    made, files = value
+                    for n, ((kind, obj), who) in sorted(made.items()):
                         assets._put(n, kind, obj, who)
+                    written.update(files)
                 elif what == "failed":
                     raise SystemExit(value)
                 else:
@@ -317,6 +351,7 @@ def build_side_by_side(assets, modules):
         for pool in pools:
             pool.terminate()
             pool.join()
+    return written
 
 
 def main():
@@ -330,6 +365,7 @@ def main():
     ap.add_argument("--icon", required=True, help="where the icon's C source goes")
     args = ap.parse_args()
 
+    note_time("started")
     with open(args.layout) as f:
         layout = json.load(f)
     os.makedirs(args.out, exist_ok=True)
@@ -346,17 +382,22 @@ def main():
 
     # The common ground first (every other part draws on it), then the other
     # parts side by side, each in a process of its own.
+    note_time("imported")
     art_common.build(assets)
-    build_side_by_side(assets, (art_screens, art_menu, art_board, art_turn, art_features, sounds))
+    note_time("art_common made")
+    written = build_side_by_side(assets, (art_screens, art_menu, art_board, art_turn, art_features, sounds))
 
     missing = [n for n in range(1, COUNT) if n not in assets.objects]
     if missing:
         raise SystemExit(f"asset builder: objects not made: {missing}")
 
-    files = write_sources(assets, work)
+    files = write_sources(assets, work, written)
+    note_time("sources written")
     pack(files, args.dat, args.password, os.path.join(args.out, "quorv.dat"))
+    note_time("packed")
     write_state(args.out)
     write_icon(art_common.icon_picture(assets), args.icon)
+    note_time("done")
 
 
 if __name__ == "__main__":

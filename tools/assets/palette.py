@@ -87,6 +87,10 @@ PALETTE = _build()
 ART = [n for n in range(1, 256) if n not in set(KEY.values()) and n != GRID]
 _ART_RGB = np.array([PALETTE[n] for n in ART], dtype=np.int32)
 _ART_IDX = np.array(ART, dtype=np.uint8)
+# for the distance as |p|^2 - 2 c.p (+ |c|^2, the same for every p): whole
+# numbers far below 2^53, so exact in doubles and the nearest is the same
+_ART_F = _ART_RGB.astype(np.float64)
+_ART_NORM = (_ART_F ** 2).sum(axis=1)
 
 
 def flat_palette():
@@ -119,8 +123,8 @@ def quantize(img, masked=False):
     new = np.unique(packed[_NEAREST[packed] == 255])
     for start in range(0, len(new), 4096):
         chunk = new[start:start + 4096]
-        rgb = np.stack([(chunk >> 16) & 255, (chunk >> 8) & 255, chunk & 255], axis=1)
-        d = ((rgb[:, None, :] - _ART_RGB[None, :, :]) ** 2).sum(axis=2)
+        rgb = np.stack([(chunk >> 16) & 255, (chunk >> 8) & 255, chunk & 255], axis=1).astype(np.float64)
+        d = _ART_NORM[None, :] - 2.0 * (rgb @ _ART_F.T)
         _NEAREST[chunk] = _ART_IDX[np.argmin(d, axis=1)]
     data = _NEAREST[packed]
     if masked:
