@@ -489,11 +489,7 @@ def panel_art():
 
     # how the computer plays: three keys from the weakest to the strongest
     hb = box_in_panel(SKILL_HOUSING)
-    housing(img, hb, "HOW THE COMPUTER PLAYS")
-    tw = gfx.font(CAPTION_SIZE, "bold").getlength("HOW THE COMPUTER PLAYS")
-    hcx = (hb[0] + hb[2]) // 2
-    icon_computer(img, int(hcx - tw / 2 - 18), hb[1] + 11)
-    icon_computer(img, int(hcx + tw / 2 + 18), hb[1] + 11)
+    housing(img, hb, "HOW THE COMPUTER PLAYS", icon_computer)
     left, mid, right = (box_in_panel(BOXES[c]) for c in (SKILL_LEFT, SKILL_MIDDLE, SKILL_RIGHT))
     rail(img, left, right)
     for b in (left, mid, right):
