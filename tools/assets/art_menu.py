@@ -9,6 +9,13 @@ the key colour hidd24.  So each label letter here is one flat palette index,
 builder places the letters round their seeds and checks all of that on the
 finished picture.  The hit map is painted from the very boxes the buttons are
 drawn in.
+
+The panel's look follows from that paint.  Each setting is one switch: its
+keys sit on a shared rail in a dark housing titled along its top (the title
+read before the keys), the keys are dark glass alike, and their letters are
+unlit silver, so the label the game paints gold reads as the one lit.  The
+other entries keep a colour for each kind: violet for help and a new game,
+green for going back to the game, a quiet maroon for quitting.
 """
 
 import functools
@@ -46,11 +53,11 @@ BOXES = {
 # Label letters: their words, one per line, and their colours.
 VOICE_WORDS = [["ON"], ["OFF"]]                     # by nov
 SKILL_WORDS = [["SMART"], ["RAW", "LUCK"], ["SO", "SO"]]   # by yhyh1
-LETTER_RGB = (222, 218, 246)      # a label not chosen: pale lavender, clear on every face
+LETTER_RGB = (153, 153, 160)      # a label not chosen: unlit silver
 OUTLINE_RGB = (20, 8, 36)
 # the voice pair and the three skills each in one size and face
-LABEL_SIZE = {VOICE_ON: (25, "cond"), VOICE_OFF: (25, "cond"),
-              SKILL_LEFT: (19, "cond"), SKILL_MIDDLE: (19, "cond"), SKILL_RIGHT: (19, "cond")}
+VOICE_SIZE = (28, "cond")
+SKILL_SIZE = (19, "cond")
 OUTLINE = 2
 MIN_GAP = 2        # clear columns between two letters' fills (their outlines meet there)
 
@@ -108,12 +115,13 @@ def connected(m):
         count = now
 
 
-def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margin=6):
+def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margin=6, bases=None):
     """Letters of one line, each with its seed inside it, or None: a list of
     (mask, x, y) in screen coordinates.  The line keeps one baseline and the
     font's own spacing give or take a little tracking, each letter moved by
     at most max_shift pixels from it, inside its button and below min_top;
-    the fewest moves win, then the line nearest the middle of its button."""
+    the fewest moves win, then the line nearest the middle of its button.
+    The baseline is base_y give or take 14 rows, or one of bases."""
     if not could_fit(word, seeds, size, face, max_shift):
         return None
     gl = [glyph(ch, size, face) for ch in word]
@@ -121,8 +129,8 @@ def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margi
     bx0, by0, bx1, by1 = box
     box_cx = (bx0 + bx1) / 2
     best = None
-    for dy in range(-14, 15):
-        base = base_y + dy
+    for base in bases if bases is not None else range(base_y - 14, base_y + 15):
+        dy = base - base_y
         top = min(base + g[2] for g in gl)
         bottom = max(base + g[2] + g[0].shape[0] - 1 for g in gl)
         if top < by0 + margin or bottom > by1 - margin or top < min_top:
@@ -188,25 +196,63 @@ def could_fit(word, seeds, size, face, max_shift, tracks=(-2, 4)):
     return lo <= advance + tracks[1] * n + 2 * max_shift and hi >= advance + tracks[0] * n - 2 * max_shift
 
 
-def place_label(words, seeds, box, sizes):
-    """All lines of a label in its button, in one size: seeds go to the
-    letters in order, and each line stands clear below the one above."""
-    if sum(len(w) for w in words) != len(seeds):
-        raise SystemExit(f"asset builder: the menu label {words} does not have one letter per seed {seeds}")
-    for size, face in sizes:
-        letters, at, min_top = [], 0, -1
-        for word in words:
-            line_seeds = seeds[at:at + len(word)]
-            at += len(word)
-            base_guess = int(sum(s[1] for s in line_seeds) / len(line_seeds)) + size // 3
-            line = place_line(word, line_seeds, box, base_guess, size, face, min_top)
-            if line is None:
-                break
-            letters += line
-            min_top = max(y + m.shape[0] for m, x, y in line) + MIN_GAP + 2 * OUTLINE
-        else:
-            return letters
-    raise SystemExit(f"asset builder: the menu label {words} cannot hold its seeds {seeds}")
+def line_guess(seeds, size):
+    """The baseline that sets a line's letters about level with its seeds."""
+    return int(sum(s[1] for s in seeds) / len(seeds)) + size // 3
+
+
+def centred_bases(box, lines, size, face):
+    """The baselines that set so many lines of capitals in the middle of the
+    button, one above the other."""
+    cap = glyph("H", size, face)[0].shape[0]
+    pitch = cap + MIN_GAP + 2 * OUTLINE + 3
+    top = (box[1] + box[3]) / 2 - (lines * pitch - (pitch - cap)) / 2
+    return [int(round(top + cap - 1 + n * pitch)) for n in range(lines)]
+
+
+def place_row(labels, size, face):
+    """The labels of one row of buttons, in one size: seeds go to the letters
+    in order, each line stands clear below the one above, and the labels of
+    as many lines share their baselines, line by line, so that the row reads
+    level.  labels: (words, seeds, box) each; returns their letters."""
+    for words, seeds, box in labels:
+        if sum(len(w) for w in words) != len(seeds):
+            raise SystemExit(f"asset builder: the menu label {words} does not have one letter per seed {seeds}")
+    placed = [None] * len(labels)
+    by_lines = {}
+    for n, (words, _, _) in enumerate(labels):
+        by_lines.setdefault(len(words), []).append(n)
+    for group in by_lines.values():
+        letters = {n: [] for n in group}
+        min_top = {n: -1 for n in group}
+        at = {n: 0 for n in group}
+        for line in range(len(labels[group[0]][0])):
+            parts = {}
+            for n in group:
+                words, seeds, _ = labels[n]
+                parts[n] = (words[line], seeds[at[n]:at[n] + len(words[line])])
+                at[n] += len(words[line])
+            guess = int(round(sum(centred_bases(labels[n][2], len(labels[n][0]), size, face)[line]
+                                  for n in group) / len(group)))
+            found = None
+            for base in sorted(range(guess - 14, guess + 15), key=lambda b: (abs(b - guess), b)):
+                lines = [place_line(w, sd, labels[n][2], guess, size, face, min_top[n], bases=[base])
+                         for n, (w, sd) in parts.items()]
+                if all(lines):
+                    found = lines
+                    break
+            if found is None:   # no baseline suits them all: each its own
+                found = [place_line(w, sd, labels[n][2], line_guess(sd, size), size, face, min_top[n])
+                         for n, (w, sd) in parts.items()]
+            for n, got in zip(parts, found):
+                if got is None:
+                    words, seeds, _ = labels[n]
+                    raise SystemExit(f"asset builder: the menu label {words} cannot hold its seeds {seeds}")
+                letters[n] += got
+                min_top[n] = max(y + m.shape[0] for m, x, y in got) + MIN_GAP + 2 * OUTLINE
+        for n in group:
+            placed[n] = letters[n]
+    return placed
 
 
 def lay_letters(data, letters, fill, outline, shadow):
@@ -260,112 +306,208 @@ def backdrop():
     return img
 
 
-def section_tag(img, centre, text, width):
-    cx, cy = centre
-    box = (cx - width // 2, cy - 10, cx + width // 2, cy + 10)
-    S.fill_grad(img, box, "red", 0.55, 0.2, 8)
-    ImageDraw.Draw(img).rounded_rectangle(box, radius=8, outline=S.rc("gold", 0.8), width=1)
-    S.text(img, (cx, cy + 1), text, 11, fill=(255, 245, 210), outline=S.rc("red", 0.02), width=2, drop=False)
+# The panel's frame, in panel coordinates: a gold rim round a band of bulbs.
+FRAME = (0, 0, PANEL_W - 6, PANEL_H - 6)
+FRAME_RIM = 12
+# The settings sit in housings (screen coordinates), each titled at its top:
+# the announcer's two keys and the computer's three.
+VOICE_HOUSING = (101, 40, 366, 117)
+SKILL_HOUSING = (103, 194, 532, 307)
+# The show's sign beside the announcer.
+SIGN = (374, 40, 532, 117)
+
+# One colour family for each kind of entry.
+SETTING_GLASS = ((22, 30, 96), (6, 8, 34))   # a setting's key: dark glass, its label lit when chosen
+ACTION = "purple"                              # help and a new game
+MAIN = "green"                                 # back to the game
+QUIET = "red"                                  # quitting, dimmed
+HOUSING_FACE = ((16, 10, 44), (8, 4, 24))
+CAPTION = (255, 238, 185)                      # the housings' titles
+CAPTION_SIZE = 13
+NOTE = (214, 206, 240)
 
 
-def button(img, box, name, label=None, sub=None, size=None):
-    """A show button in the panel (panel coordinates); without a label the
-    game's crisp letters go on it later."""
+def frame(img):
+    """The panel's marquee frame: outer gold, a dark band of bulbs, inner gold;
+    returns the face inside it."""
+    x0, y0, x1, y1 = FRAME
+    S.shadow(img, FRAME, 20, offset=(2, 3), blur=2)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(FRAME, radius=20, fill=S.rc("gold", 0.08))
+    S.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.9, 0.35, 19)
+    band = (x0 + 3, y0 + 3, x1 - 3, y1 - 3)
+    S.fill_grad(img, band, "red", 0.16, 0.06, 17)
+    inner = (x0 + FRAME_RIM - 2, y0 + FRAME_RIM - 2, x1 - FRAME_RIM + 2, y1 - FRAME_RIM + 2)
+    d.rounded_rectangle(inner, radius=10, fill=S.rc("gold", 0.08))
+    S.fill_grad(img, (inner[0] + 1, inner[1] + 1, inner[2] - 1, inner[3] - 1), "gold", 0.75, 0.4, 9)
+    face = (inner[0] + 2, inner[1] + 2, inner[2] - 2, inner[3] - 2)
+    S.fill_grad(img, face, "purple", 0.3, 0.04, 8)
+    # the bulbs down the middle of the band, evenly round it
+    c = (FRAME_RIM + 1) // 2 + 1
+    bx0, by0, bx1, by1 = x0 + c - 1, y0 + c - 1, x1 - c + 1, y1 - c + 1
+    pts = []
+    nx, ny = int(round((bx1 - bx0) / 17)), int(round((by1 - by0) / 17))
+    for n in range(1, nx):
+        x = bx0 + (bx1 - bx0) * n / nx
+        pts += [(x, by0), (x, by1)]
+    for n in range(1, ny):
+        y = by0 + (by1 - by0) * n / ny
+        pts += [(bx0, y), (bx1, y)]
+    # the corners' bulbs on the band's curve
+    r = 20 - c + 3
+    k = 20 - r * 0.7071
+    pts += [(x0 + k, y0 + k), (x1 - k, y0 + k), (x0 + k, y1 - k), (x1 - k, y1 - k)]
+    for px, py in pts:
+        px, py = round(px), round(py)
+        d.ellipse([px - 3, py - 3, px + 3, py + 3], fill=S.rc("gold", 0.35))
+        d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=S.rc("gold", 0.97))
+        d.point((px - 1, py - 1), fill=(255, 255, 255))
+    return face
+
+
+def housing(img, box, title, icon=None):
+    """A settings housing (panel coordinates): a deep recess with a thin gold
+    rim and its title along the top."""
+    x0, y0, x1, y1 = box
+    S.shadow(img, box, 12, offset=(2, 3), blur=3, alpha=120)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box, radius=12, fill=S.rc("gold", 0.1))
+    S.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.8, 0.38, 11)
+    gfx.vgrad(img, (x0 + 3, y0 + 3, x1 - 3, y1 - 3), HOUSING_FACE[0], HOUSING_FACE[1], radius=9)
+    d.rounded_rectangle((x0 + 3, y0 + 3, x1 - 3, y1 - 3), radius=9, outline=(4, 2, 12))
+    cx = (x0 + x1) // 2
+    f = gfx.font(CAPTION_SIZE, "bold")
+    w = f.getlength(title)
+    tx = cx + (13 if icon else 0)
+    S.text(img, (tx, y0 + 11), title, CAPTION_SIZE, fill=CAPTION, outline=S.INK, width=2, drop=False)
+    if icon:
+        icon(img, int(tx - w / 2 - 16), y0 + 11)
+
+
+def key_face(img, box):
+    """A setting's key (panel coordinates): gold rim, dark glass face with a
+    soft sheen along its top, ready for the game's lettering."""
+    x0, y0, x1, y1 = box
+    S.shadow(img, box, 10, offset=(1, 2), blur=2, alpha=150)
+    inner, r2 = S.gold_rim(img, box, 10, 3)
+    gfx.vgrad(img, inner, SETTING_GLASS[0], SETTING_GLASS[1], radius=r2)
+    ix0, iy0, ix1, iy1 = inner
+    sheen = gfx.canvas(*img.size)
+    gfx.vgrad(sheen, (ix0 + 3, iy0 + 2, ix1 - 3, iy0 + (iy1 - iy0) // 3), (120, 140, 230, 70), (120, 140, 230, 8),
+              radius=max(2, r2 - 2))
+    img.alpha_composite(sheen)
+    ImageDraw.Draw(img).rounded_rectangle(inner, radius=r2, outline=(4, 4, 20))
+
+
+def rail(img, first, last):
+    """The track a setting's keys sit on (panel coordinates), from the first
+    key to the last at their middle height: they are one switch."""
+    cy = (first[1] + first[3]) // 2
+    x0, x1 = first[2] - 10, last[0] + 10
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((x0, cy - 6, x1, cy + 6), radius=6, fill=S.rc("gold", 0.1))
+    S.fill_grad(img, (x0 + 1, cy - 5, x1 - 1, cy + 5), "gold", 0.8, 0.35, 5)
+    d.rounded_rectangle((x0 + 2, cy - 3, x1 - 2, cy + 3), radius=3, fill=(4, 4, 16))
+    d.line((x0 + 4, cy + 2, x1 - 4, cy + 2), fill=S.rc("blue", 0.25))
+
+
+def button(img, box, name, label, sub=None, size=24, quiet=False, bright=False):
+    """A show button in the panel (panel coordinates), its words on it."""
     x0, y0, x1, y1 = box
     S.shadow(img, box, 12, offset=(2, 3), blur=3)
-    inner, r2 = S.gold_rim(img, box, 12, 3)
-    S.face(img, inner, r2, name)
-    if label:
-        cx, cy = (inner[0] + inner[2]) // 2, (inner[1] + inner[3]) // 2
-        if sub:
-            cy -= 7
-        if size is None:
-            size = gfx.fit_text(label, inner[2] - inner[0] - 24, 24)
-        S.text(img, (cx, cy), label, size, fill=(255, 255, 255), outline=S.rc(name, 0.05), width=2)
-        if sub:
-            S.text(img, (cx, cy + size // 2 + 9), sub, 10, fill=S.rc("gold", 0.9), outline=S.rc(name, 0.05),
-                   width=2, drop=False)
+    inner, r2 = S.gold_rim(img, box, 12, 3, bright=bright)
+    if quiet:
+        S.fill_grad(img, inner, name, 0.34, 0.08, r2)
+        ImageDraw.Draw(img).rounded_rectangle(inner, radius=r2, outline=S.rc(name, 0.05))
+    else:
+        S.face(img, inner, r2, name)
+    cx, cy = (inner[0] + inner[2]) // 2, (inner[1] + inner[3]) // 2
+    size = min(size, gfx.fit_text(label, inner[2] - inner[0] - 20, size))
+    if sub:
+        cy -= 6
+    fill = S.rc("grey", 0.86) if quiet else (255, 255, 255)
+    S.text(img, (cx, cy), label, size, fill=fill, outline=S.rc(name, 0.02), width=2)
+    if sub:
+        S.text(img, (cx, cy + size // 2 + 9), sub, 10, fill=S.rc("red", 0.9) if quiet else S.rc("gold", 0.92),
+               outline=S.rc(name, 0.02), width=2, drop=False)
 
 
 def icon_speaker(img, cx, cy):
     d = ImageDraw.Draw(img)
-    d.rectangle([cx - 12, cy - 5, cx - 6, cy + 5], fill=(255, 240, 200), outline=S.INK)
-    d.polygon([(cx - 6, cy - 5), (cx + 2, cy - 12), (cx + 2, cy + 12), (cx - 6, cy + 5)], fill=(255, 240, 200),
-              outline=S.INK)
-    for r in (6, 11):
-        d.arc([cx + 2 - r, cy - r, cx + 2 + r, cy + r], -50, 50, fill=(255, 220, 120), width=2)
+    d.rectangle([cx - 8, cy - 3, cx - 4, cy + 3], fill=CAPTION, outline=S.INK)
+    d.polygon([(cx - 4, cy - 3), (cx + 2, cy - 8), (cx + 2, cy + 8), (cx - 4, cy + 3)], fill=CAPTION, outline=S.INK)
+    for r in (4, 8):
+        d.arc([cx + 2 - r, cy - r, cx + 2 + r, cy + r], -50, 50, fill=CAPTION, width=2)
 
 
 def icon_computer(img, cx, cy):
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([cx - 13, cy - 11, cx + 13, cy + 7], radius=3, fill=S.rc("teal", 0.75), outline=S.INK,
-                        width=2)
-    d.rectangle([cx - 9, cy - 7, cx + 9, cy + 3], fill=S.rc("teal", 0.2))
-    d.ellipse([cx - 6, cy - 5, cx - 2, cy - 1], fill=(120, 255, 255))
-    d.ellipse([cx + 2, cy - 5, cx + 6, cy - 1], fill=(120, 255, 255))
-    d.rectangle([cx - 4, cy + 7, cx + 4, cy + 11], fill=S.rc("grey", 0.6))
-    d.rectangle([cx - 10, cy + 11, cx + 10, cy + 13], fill=S.rc("grey", 0.7), outline=S.INK)
+    d.rounded_rectangle([cx - 9, cy - 7, cx + 9, cy + 5], radius=2, fill=CAPTION, outline=S.INK)
+    d.rectangle([cx - 6, cy - 4, cx + 6, cy + 2], fill=S.rc("blue", 0.12))
+    d.line([(cx - 4, cy - 2), (cx - 1, cy - 2)], fill=(140, 200, 255))
+    d.rectangle([cx - 6, cy + 6, cx + 6, cy + 8], fill=CAPTION, outline=S.INK)
+
+
+def sign(img, box):
+    """The show's name over the word MENU, on a red sign with its own bulbs."""
+    x0, y0, x1, y1 = box
+    S.shadow(img, box, 12, offset=(2, 3), blur=3)
+    inner, r2 = S.gold_rim(img, box, 12, 3)
+    S.fill_grad(img, inner, "red", 0.42, 0.08, r2)
+    ix0, iy0, ix1, iy1 = inner
+    d = ImageDraw.Draw(img)
+    for y in (iy0 + 5, iy1 - 5):       # a row of bulbs along the top and the bottom
+        n = 9
+        for k in range(n):
+            x = round(ix0 + 10 + (ix1 - ix0 - 20) * k / (n - 1))
+            d.ellipse([x - 2, y - 2, x + 2, y + 2], fill=S.rc("gold", 0.45))
+            d.ellipse([x - 1, y - 1, x + 1, y + 1], fill=S.rc("gold", 0.97))
+    cx = (x0 + x1) // 2
+    S.shiny_text(img, (cx, iy0 + 27), "QUORV", 29, face_="serif", width=3)
+    S.text(img, (cx, iy1 - 19), "THE MENU", 14, fill=(255, 255, 255), outline=S.rc("red", 0.02), width=2,
+           drop=False)
 
 
 def panel_art():
     """The panel in true colour, panel coordinates, without the label letters."""
     img = gfx.canvas(PANEL_W, PANEL_H)
-    box = (2, 2, PANEL_W - 8, PANEL_H - 8)
-    S.shadow(img, box, 20, offset=(4, 5), blur=5)
-    inner, r2 = S.gold_rim(img, box, 20, 6)
-    S.fill_grad(img, inner, "purple", 0.32, 0.03, r2)
-    # the title plate breaks the top row of bulbs, clear of them on both sides
-    cx = PANEL_W // 2 - 3
-    tb = (cx - 100, 13, cx + 100, 37)
-    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2,
-            skip=(tb[0] - 12, 0, tb[2] + 12, tb[3]))
-
-    # the title across the top
-    S.fill_grad(img, tb, "red", 0.5, 0.15, 10)
-    ImageDraw.Draw(img).rounded_rectangle(tb, radius=10, outline=S.rc("gold", 0.85), width=2)
-    S.shiny_text(img, (cx, 26), "THE  MENU", 18, width=2)
-
-    # the announcer
-    bon, boff = box_in_panel(BOXES[VOICE_ON]), box_in_panel(BOXES[VOICE_OFF])
-    button(img, bon, "green")
-    button(img, boff, "red")
-    vx = (boff[2] + PANEL_W - 14) // 2
-    icon_speaker(img, vx, 58)
-    S.text(img, (vx, 80), "THE ANNOUNCER", 13, fill=S.rc("gold", 0.97), outline=S.INK, width=2, drop=False)
-    S.text(img, (vx, 96), "CALLS EVERY TURN", 10, fill=(255, 255, 255), face_="bold", outline=S.INK, width=2,
-           drop=False)
-
-    # help and new game
-    button(img, box_in_panel(BOXES[HELP]), "blue", "HELP", "HOW TO PLAY")
-    button(img, box_in_panel(BOXES[NEW_GAME]), "orange", "NEW GAME", "BACK TO THE SET-UP")
-
-    # how the computer plays
-    left, mid, right = (box_in_panel(BOXES[c]) for c in (SKILL_LEFT, SKILL_MIDDLE, SKILL_RIGHT))
-    section_tag(img, (cx, 208 - PANEL_AT[1]), "HOW THE COMPUTER PLAYS", 220)
-    icon_computer(img, cx - 134, 208 - PANEL_AT[1])
-    icon_computer(img, cx + 134, 208 - PANEL_AT[1])
-    for b in (left, mid, right):
-        button(img, b, "teal")
-    # a scale under the three: from pure guessing to the full method
-    sy = 297 - PANEL_AT[1]
-    sx0, sx1 = left[0] + 56, right[2] - 66
+    face = frame(img)
+    cx = (face[0] + face[2]) // 2
     d = ImageDraw.Draw(img)
-    for x in range(sx0, sx1 - 8):
-        t = 0.25 + 0.75 * (x - sx0) / (sx1 - sx0)
-        d.line([(x, sy - 2), (x, sy + 2)], fill=S.rc("gold", t))
-    d.polygon([(sx1 - 10, sy - 6), (sx1, sy), (sx1 - 10, sy + 6)], fill=S.rc("gold", 1.0))
-    S.text(img, (left[0] + 28, sy), "WEAKER", 9, fill=S.rc("gold", 0.6), face_="bold", outline=S.INK, width=2,
-           drop=False)
-    S.text(img, (right[2] - 32, sy), "STRONGER", 9, fill=S.rc("gold", 1.0), face_="bold", outline=S.INK,
-           width=2, drop=False)
 
-    # back to the game and quit
-    button(img, box_in_panel(BOXES[BACK]), "green", "BACK TO THE GAME", size=22)
-    button(img, box_in_panel(BOXES[QUIT]), "red", "QUIT", "THE PROGRAM", size=24)
-    S.text(img, (cx, 395 - PANEL_AT[1]), "GOLD LETTERS SHOW THE CHOICE IN PLAY", 11, fill=S.rc("gold", 0.97),
-           face_="bold", outline=S.INK, width=2, drop=False)
-    S.text(img, (cx, 410 - PANEL_AT[1]), "F1 SILENCES THE ANNOUNCER  \u2022  ESCAPE LEAVES AT ONCE", 10,
-           fill=(235, 225, 255), face_="bold", outline=S.INK, width=2, drop=False)
+    # the announcer: one switch of two keys in a housing, the track between them
+    housing(img, box_in_panel(VOICE_HOUSING), "THE ANNOUNCER", icon_speaker)
+    bon, boff = box_in_panel(BOXES[VOICE_ON]), box_in_panel(BOXES[VOICE_OFF])
+    rail(img, bon, boff)
+    for b in (bon, boff):
+        key_face(img, b)
+    sign(img, box_in_panel(SIGN))
+
+    # help and a new game
+    button(img, box_in_panel(BOXES[HELP]), ACTION, "HELP", "HOW TO PLAY")
+    button(img, box_in_panel(BOXES[NEW_GAME]), ACTION, "NEW GAME", "BACK TO THE SET-UP")
+
+    # how the computer plays: three keys from the weakest to the strongest
+    hb = box_in_panel(SKILL_HOUSING)
+    housing(img, hb, "HOW THE COMPUTER PLAYS", icon_computer)
+    left, mid, right = (box_in_panel(BOXES[c]) for c in (SKILL_LEFT, SKILL_MIDDLE, SKILL_RIGHT))
+    rail(img, left, right)
+    for b in (left, mid, right):
+        key_face(img, b)
+    sy = hb[3] - 10
+    sx0, sx1 = left[0] + 56, right[2] - 64
+    for x in range(sx0, sx1 - 8):
+        t = 0.45 + 0.5 * (x - sx0) / (sx1 - sx0)
+        d.line([(x, sy - 1), (x, sy + 1)], fill=S.rc("purple", t))
+    d.polygon([(sx1 - 9, sy - 5), (sx1, sy), (sx1 - 9, sy + 5)], fill=S.rc("purple", 0.95))
+    S.text(img, (left[0] + 26, sy), "WEAKER", 9, fill=S.rc("purple", 0.75), outline=S.INK, width=2, drop=False)
+    S.text(img, (right[2] - 30, sy), "STRONGER", 9, fill=S.rc("purple", 1.0), outline=S.INK, width=2, drop=False)
+
+    # back to the game, and quitting
+    button(img, box_in_panel(BOXES[BACK]), MAIN, "BACK TO THE GAME", size=22, bright=True)
+    button(img, box_in_panel(BOXES[QUIT]), QUIET, "QUIT", "THE PROGRAM", size=20, quiet=True)
+    S.text(img, (cx, 408 - PANEL_AT[1]), "F1 SILENCES THE ANNOUNCER  \u2022  ESCAPE LEAVES AT ONCE", 10,
+           fill=NOTE, outline=S.INK, width=2, drop=False)
     return img
 
 
@@ -399,16 +541,17 @@ def build(a):
     data[data == fill] = alt
 
     labelled = []   # (seeds, letter masks) of every label
-    for words, seeds, colour in ((VOICE_WORDS[0], labels["voice"][0], VOICE_ON),
-                                 (VOICE_WORDS[1], labels["voice"][1], VOICE_OFF),
-                                 (SKILL_WORDS[0], labels["skill"][0], SKILL_RIGHT),
-                                 (SKILL_WORDS[1], labels["skill"][1], SKILL_LEFT),
-                                 (SKILL_WORDS[2], labels["skill"][2], SKILL_MIDDLE)):
-        # one size per row of buttons: the largest their seeds allow in
-        # every button of the row, with room round the letters
-        letters = place_label(words, seeds, BOXES[colour], [LABEL_SIZE[colour]])
-        masks = lay_letters(data, letters, fill, outline, shadow)
-        labelled.append((words, seeds, masks))
+    rows = [(VOICE_SIZE, [(VOICE_WORDS[0], labels["voice"][0], VOICE_ON),
+                          (VOICE_WORDS[1], labels["voice"][1], VOICE_OFF)]),
+            (SKILL_SIZE, [(SKILL_WORDS[0], labels["skill"][0], SKILL_RIGHT),
+                          (SKILL_WORDS[1], labels["skill"][1], SKILL_LEFT),
+                          (SKILL_WORDS[2], labels["skill"][2], SKILL_MIDDLE)])]
+    for (size, face), row in rows:
+        # one size and face per row of buttons, its labels level
+        placed = place_row([(words, seeds, BOXES[colour]) for words, seeds, colour in row], size, face)
+        for (words, seeds, _), letters in zip(row, placed):
+            masks = lay_letters(data, letters, fill, outline, shadow)
+            labelled.append((words, seeds, masks))
 
     # each seed floods exactly its own letter, and no two seeds one letter
     for words, seeds, masks in labelled:
