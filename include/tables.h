@@ -32,6 +32,9 @@ extern const Key keys[26];
 extern const int pop_frame[9];     /* [1..8] */
 extern const int pop_dx[9];        /* [1..8] */
 extern const int pop_y[4][9];      /* [1..3][1..8] */
+// The keyboard's snapshot that is put back over each pop frame (x, y, w, h
+// on the screen): every frame of every key's pop lies inside it.
+extern const int pop_snap[4];
 
 // The computer's draw map: the key (0..25) that draw value 1..26 names, or -1.
 int key_of_draw(int value);

@@ -28,7 +28,7 @@ void draw_hit_map()
 }
 
 // Snapshot area of the keyboard on the back buffer, wiped back after each pop frame.
-constexpr int SNAP_X = 18, SNAP_Y = 320, SNAP_W = 335, SNAP_H = 150;
+const int SNAP_X = pop_snap[0], SNAP_Y = pop_snap[1], SNAP_W = pop_snap[2], SNAP_H = pop_snap[3];
 
 }  // namespace
 

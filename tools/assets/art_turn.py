@@ -105,14 +105,10 @@ def key_cap(w, h, letter, lit=False):
 
 
 # The pop as the game flies it: frame k (1..8) is drawn masked at (pop x +
-# POP_DX[k], POP_Y[row][k]), alone on the screen for 60 ms, and wiped with the
-# keyboard's snapshot POP_SNAP before the next; so each frame carries its own
-# trail.  Every frame of every key must stay inside the snapshot.
-POP_DX = (0, 0, -5, -10, -23, -34, -33, -35, -39)
-POP_Y = {1: (0, 357, 352, 348, 335, 322, 327, 326, 322),
-         2: (0, 386, 382, 378, 365, 352, 357, 356, 352),
-         3: (0, 418, 413, 409, 396, 383, 388, 387, 383)}
-POP_SNAP = (18, 320, 335, 150)      # x, y, w, h
+# pop_dx[k], pop_y[row][k]), alone on the screen for 60 ms, and wiped with the
+# keyboard's snapshot pop_snap before the next; so each frame carries its own
+# trail.  Every frame of every key must stay inside the snapshot.  (The three
+# tables come from the game's own, in the layout.)
 POP_K = 4                           # the pop is drawn this many times larger and shrunk
 
 GOLD_TOP, GOLD_BOTTOM, GOLD_SKIRT = (255, 252, 214), (255, 190, 50), (170, 90, 0)
@@ -281,15 +277,16 @@ def pop_frames(a):
     k = POP_K
     keys = a.layout["keys"]
     order = a.layout["pop_frames"]
+    pop_dx, pop_y, pop_snap = a.layout["pop_dx"], a.layout["pop_y"], a.layout["pop_snap"]
     # the key's middle from the first frame's place, on the average key
     mid_x = sum((key["blank"][0] + key["blank"][2]) / 2 - key["pop_x"] for key in keys) / len(keys)
-    mid_y = sum((key["blank"][1] + key["blank"][3]) / 2 - POP_Y[key["row"]][1] for key in keys) / len(keys)
-    sx, sy, sw, sh = POP_SNAP
+    mid_y = sum((key["blank"][1] + key["blank"][3]) / 2 - pop_y[key["row"]][1] for key in keys) / len(keys)
+    sx, sy, sw, sh = pop_snap
     for f in range(1, 9):
-        room_w = sx + sw - max(key["pop_x"] for key in keys) - POP_DX[f]
-        room_h = sy + sh - max(POP_Y[key["row"]][f] for key in keys)
+        room_w = sx + sw - max(key["pop_x"] for key in keys) - pop_dx[f]
+        room_h = sy + sh - max(pop_y[key["row"]][f] for key in keys)
         # the key's middle in this frame's picture
-        ox, oy = mid_x - POP_DX[f] + 0.5, mid_y - (POP_Y[1][f] - POP_Y[1][1]) + 0.5
+        ox, oy = mid_x - pop_dx[f] + 0.5, mid_y - (pop_y[1][f] - pop_y[1][1]) + 0.5
         plan = POP_FLIGHT[f]
         back = gfx.canvas(room_w * k, room_h * k)
         front = gfx.canvas(room_w * k, room_h * k)

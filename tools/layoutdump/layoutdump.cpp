@@ -19,6 +19,15 @@ int main()
     }
     std::printf("  ],\n  \"pop_frames\": [0");
     for (int f = 1; f <= 8; f++) std::printf(", %d", pop_frame[f]);
+    std::printf("],\n  \"pop_dx\": [0");
+    for (int f = 1; f <= 8; f++) std::printf(", %d", pop_dx[f]);
+    std::printf("],\n  \"pop_y\": [null");
+    for (int row = 1; row <= 3; row++) {
+        std::printf(", [0");
+        for (int f = 1; f <= 8; f++) std::printf(", %d", pop_y[row][f]);
+        std::printf("]");
+    }
+    std::printf("],\n  \"pop_snap\": [%d, %d, %d, %d", pop_snap[0], pop_snap[1], pop_snap[2], pop_snap[3]);
     std::printf("],\n  \"positions\": [null");
     for (int n = 1; n <= 21; n++) {
         const Position &p = positions[n];
