@@ -249,8 +249,17 @@ def tune_report(music, rate, pieces=10):
           f"against the same burst where the tune's {len(at_notes)} strongest note starts are: "
           f"{10 * np.log10(max(seam, 1e-30) / max(np.median(at_notes), 1e-30)) if at_notes else 0:+.1f} dB "
           f"(louder than {100 * np.mean(np.array(at_notes) < seam) if at_notes else 0:.0f}% of them)")
+    def rise(at):
+        """The level over the 50 ms from `at` against the 50 ms before it."""
+        ring_at = np.concatenate([music, music])[at + n - ms:at + n + ms] if at < ms else music[at - ms:at + ms]
+        return db(np.sqrt(np.mean(ring_at[ms:] ** 2))) - db(np.sqrt(np.mean(ring_at[:ms] ** 2)))
+    at_starts = [rise(j) for j in starts if ms <= j <= n - ms]
     print(f"  level over the last 50 ms {db(np.sqrt(np.mean(music[-ms:] ** 2))):.1f} dBFS, "
-          f"over the first 50 ms {db(np.sqrt(np.mean(music[:ms] ** 2))):.1f} dBFS")
+          f"over the first 50 ms {db(np.sqrt(np.mean(music[:ms] ** 2))):.1f} dBFS: a rise of {rise(0):+.1f} dB "
+          f"where the loop starts again; where the tune's strongest notes start inside the loop it rises "
+          f"{np.median(at_starts) if at_starts else 0:+.1f} dB (median; {np.percentile(at_starts, 90) if at_starts else 0:+.1f} dB "
+          f"at the 90th percentile, {max(at_starts) if at_starts else 0:+.1f} dB at most; the seam's rise is above "
+          f"{100 * np.mean(np.array(at_starts) < rise(0)) if at_starts else 0:.0f}% of them)")
 
 
 def read_tune(sources):
