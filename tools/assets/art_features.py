@@ -163,6 +163,7 @@ def balanced_words(img, box, before, after, size=11, gap=8, ink=None):
     wr = d.textlength(after, font=f)
     left = box[0] - 3 - gap - wl
     right = int(round(2 * SIGN_MID - left))
+    assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the words round the plate run into the bulbs"
     mid = (box[1] + box[3]) // 2 + 1
     for words, x, anchor in ((before, box[0] - 3 - gap, "rm"), (after, right, "rm")):
         S.text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor, drop=False)
@@ -228,6 +229,7 @@ def grab_panel():
     S.text(img, (rx, my - 7), "TO YOUR", 11, fill=(255, 255, 255), outline=GRAB_INK, width=2, drop=False)
     S.shiny_text(img, (rx, my + 7), "BANK", 15, width=2, outline=GRAB_INK, drop=False)
     left = int(round(2 * SIGN_MID - right))
+    assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the key or the words run into the bulbs"
     legend(img, (left, my - 13, box[0] - 3 - 10, my + 12), (("+", "WON"), ("-", "LOST")))
     return img
 
