@@ -46,6 +46,8 @@ PLATE = P.KEY_RGB[44]        # the money boxes' own cream
 # the inner edges of a panel's side bulbs, their halos included (its rim 4,
 # the bulbs 7 in from it, a halo of 4)
 BULB_X1, BULB_X2 = art_board.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
+# the middle of a panel's face, where its title and lines stand
+SIGN_MID = (art_board.FACE_X + BOARD_W - 1) / 2
 
 
 def q(img, masked=False):
@@ -151,11 +153,28 @@ def double_panel():
     return img
 
 
+def balanced_words(img, box, before, after, size=11, gap=8, ink=None):
+    """Words either side of a plate, the line as a whole centred on the
+    sign's middle: the plate stands where the game writes the amount, right
+    of the middle, so the gap on its right takes up the difference."""
+    d = ImageDraw.Draw(img)
+    f = gfx.font(size, "bold")
+    wl = d.textlength(before, font=f)
+    wr = d.textlength(after, font=f)
+    left = box[0] - 3 - gap - wl
+    right = int(round(2 * SIGN_MID - left))
+    assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the words round the plate run into the bulbs"
+    mid = (box[1] + box[3]) // 2 + 1
+    for words, x, anchor in ((before, box[0] - 3 - gap, "rm"), (after, right, "rm")):
+        S.text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor, drop=False)
+
+
 def bonus_panel():
-    # the title over the middle of the plate, where the amount stands
-    box = plate_box(BONUS_TEXT, 5)
-    img = panel("green", "BONUS!", title_size=32, title_y=30, title_x=(box[0] + box[2]) // 2)
-    money_plate(img, BONUS_TEXT, 5, "green", "A BONUS OF", "FOR THE POT")
+    """192: the bonus.  The game writes the amount on the plate, right of the
+    sign's middle; the words round it balance the line on the middle."""
+    img = panel("green", "BONUS!", title_size=32, title_y=30)
+    box = money_plate(img, BONUS_TEXT, 5, "green")
+    balanced_words(img, box, "THE POT GETS", "IN CASH!", ink=S.rc("green", 0.02))
     return img
 
 
@@ -171,43 +190,47 @@ def grab_face(centre):
     return lambda img, inner, radius: shade(img, inner, radius, "green", t_at)
 
 
-def sign_chip(img, box, sign, word, colour):
-    """A pill of the amount's key: the sign on a dark badge at its left end,
-    a bar as font 52 draws it, with a post for the plus, and the word."""
+def legend(img, box, rows):
+    """A key sunk into the face, unlit: a dark inset with its rows in a
+    quiet pale green, each a sign as font 52 draws it and a word."""
     x0, y0, x1, y1 = box
     d = ImageDraw.Draw(img)
-    r = (y1 - y0) // 2
-    d.rounded_rectangle((x0 - 1, y0 - 1, x1 + 1, y1 + 1), radius=r + 1, fill=GRAB_INK)
-    d.rounded_rectangle(box, radius=r, fill=S.rc("gold", 0.85))
-    gfx.vgrad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), gfx.mix(colour, (255, 255, 255), 0.3),
-              gfx.mix(colour, (0, 0, 0), 0.3), radius=r - 1)
-    cy = (y0 + y1) // 2
-    bx = x0 + r
-    d.ellipse((bx - r + 1, y0 + 1, bx + r - 1, y1 - 1), fill=gfx.mix(colour, (0, 0, 0), 0.55))
-    d.rectangle((bx - 3, cy - 1, bx + 3, cy), fill=(255, 255, 255))
-    if sign == "+":
-        d.rectangle((bx - 1, cy - 3, bx, cy + 2), fill=(255, 255, 255))
-    S.text(img, ((bx + r + x1) // 2, cy + 1), word, 11, fill=(255, 255, 255),
-           outline=gfx.mix(colour, (0, 0, 0), 0.6), width=1, drop=False)
+    d.rounded_rectangle((x0, y0, x1, y1 + 1), radius=5, fill=S.rc("green", 0.55))       # the lower lip, lit
+    d.rounded_rectangle((x0, y0, x1, y1), radius=5, fill=GRAB_INK)                        # the sunk edge
+    d.rounded_rectangle((x0 + 1, y0 + 2, x1 - 1, y1 - 1), radius=4, fill=S.rc("green", 0.1))
+    ink = S.rc("green", 0.72)
+    f = gfx.font(10, "bold")
+    word_w = max(d.textlength(word, font=f) for _, word in rows)
+    bx = int(round((x0 + x1 - word_w - 9) / 2)) + 3     # the sign, 9 left of its word, the pair in the middle
+    mid, pitch = (y0 + y1) / 2 + 1, 12
+    for n, (sign, word) in enumerate(rows):
+        cy = int(round(mid + pitch * (n - (len(rows) - 1) / 2)))
+        d.rectangle((bx - 3, cy - 1, bx + 3, cy), fill=ink)
+        if sign == "+":
+            d.rectangle((bx - 1, cy - 3, bx, cy + 2), fill=ink)
+        S.text(img, (bx + 9, cy), word, 10, fill=ink, outline=None, anchor="lm", drop=False)
 
 
 def grab_panel():
     """191: the grab bonus.  The game writes the amount signed, a loss with
-    its minus, and pays it into the bank of the seat to play: the plate's
-    key says which sign is which, its right side where the money goes."""
+    its minus, and pays it into the bank of the seat to play: the key left of
+    the plate says which sign is which, quietly, so that the amount is the
+    one bold thing; right of it, where the money goes.  The plate stands
+    right of the sign's middle, so the key and the words are set to balance
+    the line on the middle."""
     box = plate_box(GRAB_TEXT, 6)
     mx, my = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2 + 1
-    img = panel("green", "GRAB BONUS!", title_size=26, title_y=30, face_fn=grab_face((mx, my)), title_x=mx)
+    img = panel("green", "GRAB BONUS!", title_size=26, title_y=30, face_fn=grab_face((mx, my)))
     money_plate(img, GRAB_TEXT, 6, "green")
-    # the key, left of the plate
-    lx = (BULB_X1 + box[0] - 3) // 2
-    chip_w, chip_h = 68, 12
-    sign_chip(img, (lx - chip_w // 2, my - 2 - chip_h, lx + chip_w // 2, my - 2), "+", "WON", (40, 190, 80))
-    sign_chip(img, (lx - chip_w // 2, my + 4, lx + chip_w // 2, my + 4 + chip_h), "-", "LOST", (225, 40, 55))
-    # where it goes, right of the plate
-    rx = (box[2] + 3 + BULB_X2) // 2
+    d = ImageDraw.Draw(img)
+    words_w = max(d.textlength("BANK", font=gfx.font(15, "bold")), d.textlength("TO YOUR", font=gfx.font(11, "bold")))
+    right = box[2] + 3 + 10 + words_w
+    rx = (box[2] + 3 + 10 + right) // 2
     S.text(img, (rx, my - 7), "TO YOUR", 11, fill=(255, 255, 255), outline=GRAB_INK, width=2, drop=False)
     S.shiny_text(img, (rx, my + 7), "BANK", 15, width=2, outline=GRAB_INK, drop=False)
+    left = int(round(2 * SIGN_MID - right))
+    assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the key or the words run into the bulbs"
+    legend(img, (left, my - 13, box[0] - 3 - 10, my + 12), (("+", "WON"), ("-", "LOST")))
     return img
 
 
