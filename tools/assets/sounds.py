@@ -303,12 +303,8 @@ BRIDGE = [
     [(0, "G#5", 0.5), (0.5, "B5", 0.5), (1, "E6", 1), (2, "D6", 1), (3, "B5", 1)],
     [(0, "C6", 2), (2, "B5", 1), (3, "A5", 1)],
 ]
-BREAK = [
-    [(0, "C6", 0.5), (2, "C6", 0.5), (2.5, "A5", 0.5)],
-    [(0, "D6", 0.5), (2, "D6", 0.5), (2.5, "B5", 0.5)],
-    [(0, "Eb6", 0.5), (2, "Eb6", 0.5), (2.5, "C6", 0.5)],
-    [(0, "F6", 0.5), (1, "D6", 0.5), (2, "F6", 0.5), (3, "G6", 1)],
-]
+# the breakdown: drums and bass alone
+BREAK = [[], [], [], []]
 TURN = [
     [(0, "E5", 1), (1, "G5", 0.5), (1.5, "C6", 1.5), (3, "G5", 1)],
     [(0, "A5", 1), (1, "C6", 0.5), (1.5, "E6", 1.5), (3, "C6", 1)],
@@ -328,71 +324,123 @@ def _reverb(n, seconds=1.1, seed=21):
 
 
 def tune():
-    """The game tune: twenty bars (about 38 s) in four sections, the theme,
-    a bridge on the fourth, a stepping break and the theme again with a
-    turnaround into its own start.  Rendered as a circle, notes ringing past
-    the end carry on at the start and the room is applied round the loop, so
-    that it repeats without a seam."""
+    """The game tune: twenty bars (about 38 s) in four sections that each
+    sound their own way.  A, the theme (eight bars): a tight kick and bass,
+    a soft vibraphone melody, hats, a shaker joining halfway.  B, the bridge
+    (four bars): the melody doubled an octave up on a bright bell, sixteenth
+    hats and open hats on the off-beats, a pumping octave bass, claps.  C,
+    the breakdown (four bars): drums and bass alone, the bass syncopated,
+    then a snare roll and a rising hiss into A', the theme once more with
+    bell stabs and a crash, whose last bar rolls back into the start.
+    Rendered as a circle, notes ringing past the end carry on at the start
+    and the room is applied round the loop, so that it repeats without a
+    seam."""
     bar = 4 * BEAT
     n = int(round(BARS * bar * RATE))
     tail = int(RATE * 2.0)
-    out = np.zeros(n + tail)
-    dry_bells = np.zeros(n + tail)
+    drums = np.zeros(n + tail)
+    bass = np.zeros(n + tail)
+    keys = np.zeros(n + tail)
+    bright = np.zeros(n + tail)
 
-    def put(buf, start, p):
+    def put(buf, start, p, gain=1.0):
         i = int(round(start * RATE))
-        buf[i:i + len(p)] += p
+        buf[i:i + len(p)] += p * gain
+
+    # The drum sounds, made once and placed many times.
+    x = t(0.16)
+    kick = np.sin(2 * np.pi * np.cumsum(52 + 120 * np.exp(-x / 0.022)) / RATE) * np.exp(-x / 0.05)
+    kick[:int(0.003 * RATE)] += highpass(noise(0.003, 0.5, 0.002, seed=11), 2500)
+    snare = partials(196, 0.14, [1, 0.4], decay=0.035) * 0.3 + \
+        bandpass(noise(0.14, 0.6, 0.045, seed=12), 2200, 7000)
+    # a clap: three quick bursts of band-passed noise
+    gap = int(0.011 * RATE)
+    clap = sum(np.pad(bandpass(noise(0.12, 0.5, 0.03, seed=13 + k), 1500, 6000), (k * gap, (2 - k) * gap))
+               for k in range(3))
+    hat = [highpass(noise(0.06, 1.0, 0.02, seed=30 + k), 7000) for k in range(4)]
+    open_hat = highpass(noise(0.22, 1.0, 0.07, seed=40), 6500)
+    shaker = bandpass(noise(0.07, 1.0, 0.02, seed=41), 4500, 9000) * np.sin(np.pi * t(0.07) / 0.07) ** 0.5
+    crash = highpass(noise(1.6, 1.0, 0.45, seed=42), 4000)
 
     for b, (root, pad) in enumerate(PROGRESSION):
         t0 = b * bar
         section = "A" if b < 8 else "B" if b < 12 else "C" if b < 16 else "D"
-        # bass: a warm round line, root and fifth with a walk-up
-        r = note(root + "2") if note(root + "2") < 120 else note(root + "1")
+        r = note(root + "2") if note(root + "2") < 110 else note(root + "1")
         fifth = r * 1.5
-        line = [(0, r, 0.9), (1, fifth, 0.45), (1.5, r * 2, 0.45), (2, r, 0.9), (3, fifth, 0.9)]
-        if section == "B":
-            line = [(0, r, 1.8), (2, fifth, 0.9), (3, r * 2, 0.9)]
-        if section == "C":
-            line = [(0, r, 0.45), (0.5, r, 0.45), (1.5, r, 0.45), (2, r, 0.45), (2.5, r * 2, 0.45), (3.5, fifth, 0.45)]
+        # bass: short plucked notes, tight rather than boomy
+        if section == "A" or section == "D":
+            line = [(0, r, 0.7), (1, fifth, 0.4), (1.5, r * 2, 0.4), (2, r, 0.7), (3, fifth, 0.4), (3.5, r * 2, 0.4)]
+        elif section == "B":
+            line = [(k * 0.5, r * (2 if k % 2 else 1), 0.35) for k in range(8)]
+        else:
+            line = [(0, r, 0.6), (0.75, r, 0.3), (1.5, r * 2, 0.4), (2.5, fifth, 0.4), (3, r, 0.3), (3.5, r * 2, 0.3)]
         for beat, f, length in line:
-            put(out, t0 + beat * BEAT, partials(f, length * BEAT, [1, 0.35, 0.12], decay=0.6, attack=0.006,
-                                                release=0.05) * 0.55)
-        # pad: soft sines in the low middle, on the bar, swelling in
-        if section != "C":
-            for k, p in enumerate(pad):
-                x = partials(note(p), bar * 0.98, [1, 0.15], attack=0.25, release=0.4)
-                put(out, t0, x * (0.11 if section == "B" else 0.08))
+            put(bass, t0 + beat * BEAT, partials(f, length * BEAT, [0.75, 0.4, 0.16, 0.08], decay=0.18,
+                                                 attack=0.004, release=0.03), 0.25 if section != "B" else 0.2)
+        # pad: soft sines on the bar, only under the theme
+        if (section == "A" and b >= 4) or section == "D":
+            for p in pad:
+                put(keys, t0, partials(note(p) * 2, bar * 0.98, [1, 0.12], attack=0.3, release=0.4), 0.016)
         # drums
-        for beat in range(4):
-            kick = beat in (0, 2) if section != "B" else beat == 0
-            if section == "C":
-                kick = True
-            if kick:
-                x = t(0.22)
-                f = 45 + 110 * np.exp(-x / 0.03)
-                put(out, t0 + beat * BEAT, np.sin(2 * np.pi * np.cumsum(f) / RATE) * np.exp(-x / 0.09) * 0.9)
-            if beat in (1, 3) and section != "B":
-                body = partials(185, 0.15, [1, 0.5], decay=0.04) * 0.35
-                snap = highpass(noise(0.15, 0.5, 0.05, seed=100 + b * 4 + beat), 4500)
-                put(out, t0 + beat * BEAT, body + snap)
-        steps = 8 if section != "C" else 16
-        for k in range(steps):
-            hat = highpass(noise(0.05, 0.35 if k % 2 == 0 else 0.22, 0.012, seed=300 + b * 16 + k), 6500)
-            put(out, t0 + k * bar / steps, hat * (0.6 if section == "B" else 1.0))
-        # melody: a soft vibraphone, close to a sine
-        for beat, m, length in MELODY[b]:
-            x = partials(note(m), length * BEAT * 1.4 + 0.25, [1, 0.08, 0.02], decay=0.55, attack=0.003,
-                         release=0.2)
-            vib = 1 + 0.25 * np.sin(2 * np.pi * 5.5 * t(len(x) / RATE))
-            put(dry_bells, t0 + beat * BEAT, x * vib * (0.3 if section != "C" else 0.34))
-        # the break's answers: a low muted horn, kept under 1 kHz
-        if section == "C":
+        if section == "A":
+            kicks, snares, hats16 = (0, 2), (1, 3), False
+        elif section == "B":
+            kicks, snares, hats16 = (0, 1, 2, 3), (), True
+        elif section == "C":
+            kicks, snares, hats16 = (0, 1.5, 2.75) if b < 15 else (0, 2), (1, 3) if b < 15 else (), False
+        else:
+            kicks, snares, hats16 = (0, 1, 2, 3), (1, 3), False
+        for beat in kicks:
+            put(drums, t0 + beat * BEAT, kick, 0.46 if len(kicks) < 4 else 0.37)
+        for beat in snares:
+            put(drums, t0 + beat * BEAT, snare, 0.55 if section != "C" else 0.7)
+        if section == "B":
             for beat in (1, 3):
-                x = lowpass(partials(note(pad[0]) * 2, 0.3 * BEAT * 2, [1, 0.5, 0.3, 0.2, 0.1], attack=0.01,
-                                     release=0.06), 700)
-                put(out, t0 + beat * BEAT, x * 0.3)
+                put(drums, t0 + beat * BEAT, clap, 0.55)
+            for beat in (0.5, 1.5, 2.5, 3.5):
+                put(bright, t0 + beat * BEAT, open_hat, 0.38)
+        if section == "C" and b == 15:
+            # the roll and a rising hiss into A'
+            for k in range(16):
+                put(drums, t0 + (2 + k / 8) * BEAT, snare, 0.2 + 0.45 * k / 15)
+            x = t(2 * BEAT)
+            hiss = highpass(noise(2 * BEAT, 1.0, 99, seed=43), 3000) * (x / x[-1]) ** 2
+            put(bright, t0 + 2 * BEAT, hiss, 0.12)
+        if section == "D" and b == 19:
+            for k in range(12):
+                put(drums, t0 + (2.5 + k / 8) * BEAT, snare, 0.25 + 0.4 * k / 11)
+        if b == 16:
+            put(bright, t0, crash, 0.16)
+        if section == "A" and b >= 4:
+            put(bright, t0 + 3.5 * BEAT, open_hat, 0.4)
+        steps = 16 if hats16 else 8
+        for k in range(steps):
+            if section == "C" and (b < 14 or k % 2 == 0):
+                continue   # the breakdown: no hats, then hats on the off-beats
+            g = (0.8 if k % 2 == 0 else 0.5) if steps == 8 else (0.85 if k % 4 == 2 else 0.45)
+            put(bright, t0 + k * bar / steps, hat[k % 4], g)
+        if (section == "A" and b >= 4) or section == "D":
+            for k in range(16):
+                put(bright, t0 + k * bar / 16, shaker, 0.3 if k % 2 else 0.16)
+        # melody: the vibraphone, and in the bridge and the last theme a bell
+        # an octave above it
+        for beat, m, length in MELODY[b]:
+            f = note(m)
+            x = partials(f, length * BEAT * 1.4 + 0.25, [1, 0.08, 0.02], decay=0.55, attack=0.003, release=0.2)
+            vib = 1 + 0.25 * np.sin(2 * np.pi * 5.5 * t(len(x) / RATE))
+            put(keys, t0 + beat * BEAT, x * vib, {"A": 0.074, "B": 0.036, "D": 0.053}[section])
+            if section in "BD":
+                put(bright, t0 + beat * BEAT, partials(f * 2, length * BEAT + 0.3, [1, 0.4, 0.2], decay=0.25,
+                                                        attack=0.002, release=0.1, ratios=[1, 2.0, 3.0]),
+                    0.11 if section == "B" else 0.08)
+        # the last theme's stabs: a bright bell chord on the off-beat of two and four
+        if section == "D":
+            for beat in (1.5, 3.5):
+                for p in pad:
+                    put(bright, t0 + beat * BEAT, partials(note(p) * 8, 0.25, [1, 0.3], decay=0.06, attack=0.002,
+                                                            release=0.05, ratios=[1, 2.76]), 0.05)
 
-    music = out + dry_bells
+    music = highpass(drums + bass, 40) + keys + bright
     # round the circle: what rings past the end starts the loop
     loop = music[:n].copy()
     loop[:tail] += music[n:n + tail]
@@ -402,7 +450,21 @@ def tune():
     ir[:len(small)] = small
     wet = np.fft.irfft(np.fft.rfft(loop) * np.fft.rfft(ir), n)
     mixed = loop + 0.22 * wet
-    return level(mixed, -21.4, -7.9)
+    # the loop starts a moment before the downbeat, in the last bar's roll,
+    # where the roll is as loud just before as just after and the wave
+    # smooth, so that its end and its start are the same sound and the step
+    # between them a small one
+    lo, hi = n - int(0.2 * RATE), n - int(0.06 * RATE)
+    seg = mixed[lo - 2:hi + 2]
+    bend = np.convolve(np.diff(seg, 2) ** 2, np.ones(int(0.002 * RATE)), "same")[1:-1]
+    step = np.abs(np.diff(seg))[1:-2]
+    k = int(0.05 * RATE)
+    power = np.concatenate([[0], np.cumsum(mixed ** 2)])
+    cut = np.arange(lo, hi)
+    balance = np.abs(np.log10((power[cut] - power[cut - k] + 1e-12) / (power[cut + k] - power[cut] + 1e-12)))
+    smooth = np.flatnonzero((bend <= np.median(bend)) & (balance <= np.percentile(balance, 20)))
+    at = lo + smooth[np.argmin(step[smooth])]
+    return level(np.roll(mixed, -at), -21.4, -7.9)
 
 
 # ---------------------------------------------------------------------------
