@@ -13,9 +13,10 @@ drawn in.
 The panel's look follows from that paint.  Each setting is one switch: its
 keys sit on a shared rail in a dark housing titled along its top (the title
 read before the keys), the keys are dark glass alike, and their letters are
-unlit silver, so the label the game paints gold reads as the one lit.  The
-other entries keep a colour for each kind: violet for help and a new game,
-green for going back to the game, a quiet maroon for quitting.
+the game's gold unlit (a deep amber, in the same face), so the label the game
+paints gold reads as the one lit.  The other entries keep a colour for each
+kind: violet for help and a new game, green for going back to the game, a
+quiet maroon for quitting.
 """
 
 import functools
@@ -53,11 +54,15 @@ BOXES = {
 # Label letters: their words, one per line, and their colours.
 VOICE_WORDS = [["ON"], ["OFF"]]                     # by nov
 SKILL_WORDS = [["SMART"], ["RAW", "LUCK"], ["SO", "SO"]]   # by yhyh1
-LETTER_RGB = (153, 153, 160)      # a label not chosen: unlit silver
+LETTER_RGB = (164, 103, 3)        # a label not chosen: the game's gold, unlit
 OUTLINE_RGB = (20, 8, 36)
-# the voice pair and the three skills each in one size and face
-VOICE_SIZE = (28, "cond")
-SKILL_SIZE = (19, "cond")
+# Each label in the size and face whose own spacing suits its seeds, so its
+# letters sit evenly at the font's own distance (no tracking to reach a
+# seed): the voice pair alike, the two-line skills alike, SMART's seeds
+# lying closer.
+VOICE_SIZE = (34, "bold")
+SKILL_SIZE = {"SMART": (19, "cond"), "RAW": (23, "cond"), "SO": (23, "cond")}
+TRACKS = (-1, 1)   # the least and most tracking a line may take
 OUTLINE = 2
 MIN_GAP = 2        # clear columns between two letters' fills (their outlines meet there)
 
@@ -115,13 +120,14 @@ def connected(m):
         count = now
 
 
-def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margin=6, bases=None):
+def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margin=6, bases=None, scored=False):
     """Letters of one line, each with its seed inside it, or None: a list of
     (mask, x, y) in screen coordinates.  The line keeps one baseline and the
     font's own spacing give or take a little tracking, each letter moved by
     at most max_shift pixels from it, inside its button and below min_top;
     the fewest moves win, then the line nearest the middle of its button.
-    The baseline is base_y give or take 14 rows, or one of bases."""
+    The baseline is base_y give or take 14 rows, or one of bases.  Scored,
+    it gives (moves, letters): the tracking and the letters' moves in all."""
     if not could_fit(word, seeds, size, face, max_shift):
         return None
     gl = [glyph(ch, size, face) for ch in word]
@@ -150,7 +156,7 @@ def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margi
             nearest.append(near)
         if not all(nearest):
             continue
-        for track in range(-2, 5):
+        for track in range(TRACKS[0], TRACKS[1] + 1):
             pens, pen = [], 0.0
             for g in gl:
                 pens.append(int(round(pen)))
@@ -177,10 +183,10 @@ def place_line(word, seeds, box, base_y, size, face, min_top, max_shift=3, margi
                         best = (score, [(g[0], int(x + g[1]), int(base + g[2])) for x, g in zip(xs, gl)])
     if best is None or not all(connected(m) for m, _, _ in best[1]):
         return None
-    return best[1]
+    return (best[0][0], best[1]) if scored else best[1]
 
 
-def could_fit(word, seeds, size, face, max_shift, tracks=(-2, 4)):
+def could_fit(word, seeds, size, face, max_shift, tracks=TRACKS):
     """A quick look before the letters are drawn: can the first and the last
     letter hold their seeds at all with the font's spacing?"""
     if len(word) < 2:
@@ -210,43 +216,49 @@ def centred_bases(box, lines, size, face):
     return [int(round(top + cap - 1 + n * pitch)) for n in range(lines)]
 
 
-def place_row(labels, size, face):
-    """The labels of one row of buttons, in one size: seeds go to the letters
-    in order, each line stands clear below the one above, and the labels of
-    as many lines share their baselines, line by line, so that the row reads
-    level.  labels: (words, seeds, box) each; returns their letters."""
-    for words, seeds, box in labels:
+def place_row(labels):
+    """The labels of one row of buttons: seeds go to the letters in order,
+    each line stands clear below the one above, and the labels of as many
+    lines in one size share their baselines, line by line, so that the row
+    reads level.  labels: (words, seeds, box, (size, face)) each; returns
+    their letters."""
+    for words, seeds, box, _ in labels:
         if sum(len(w) for w in words) != len(seeds):
             raise SystemExit(f"asset builder: the menu label {words} does not have one letter per seed {seeds}")
     placed = [None] * len(labels)
     by_lines = {}
-    for n, (words, _, _) in enumerate(labels):
-        by_lines.setdefault(len(words), []).append(n)
-    for group in by_lines.values():
+    for n, (words, _, _, font) in enumerate(labels):
+        by_lines.setdefault((len(words), font), []).append(n)
+    for (_, (size, face)), group in by_lines.items():
         letters = {n: [] for n in group}
         min_top = {n: -1 for n in group}
         at = {n: 0 for n in group}
         for line in range(len(labels[group[0]][0])):
             parts = {}
             for n in group:
-                words, seeds, _ = labels[n]
+                words, seeds, _, _ = labels[n]
                 parts[n] = (words[line], seeds[at[n]:at[n] + len(words[line])])
                 at[n] += len(words[line])
             guess = int(round(sum(centred_bases(labels[n][2], len(labels[n][0]), size, face)[line]
                                   for n in group) / len(group)))
-            found = None
+            # the shared baseline where the letters move least from the
+            # font's own spacing, then the one nearest the middle
+            found, least = None, None
             for base in sorted(range(guess - 14, guess + 15), key=lambda b: (abs(b - guess), b)):
-                lines = [place_line(w, sd, labels[n][2], guess, size, face, min_top[n], bases=[base])
+                if least is not None and least <= abs(base - guess) / 8:
+                    break   # no baseline further out can do better
+                lines = [place_line(w, sd, labels[n][2], guess, size, face, min_top[n], bases=[base], scored=True)
                          for n, (w, sd) in parts.items()]
                 if all(lines):
-                    found = lines
-                    break
+                    cost = sum(c for c, _ in lines) + abs(base - guess) / 8
+                    if least is None or cost < least:
+                        found, least = [got for _, got in lines], cost
             if found is None:   # no baseline suits them all: each its own
                 found = [place_line(w, sd, labels[n][2], line_guess(sd, size), size, face, min_top[n])
                          for n, (w, sd) in parts.items()]
             for n, got in zip(parts, found):
                 if got is None:
-                    words, seeds, _ = labels[n]
+                    words, seeds, _, _ = labels[n]
                     raise SystemExit(f"asset builder: the menu label {words} cannot hold its seeds {seeds}")
                 letters[n] += got
                 min_top[n] = max(y + m.shape[0] for m, x, y in got) + MIN_GAP + 2 * OUTLINE
@@ -541,15 +553,15 @@ def build(a):
     data[data == fill] = alt
 
     labelled = []   # (seeds, letter masks) of every label
-    rows = [(VOICE_SIZE, [(VOICE_WORDS[0], labels["voice"][0], VOICE_ON),
-                          (VOICE_WORDS[1], labels["voice"][1], VOICE_OFF)]),
-            (SKILL_SIZE, [(SKILL_WORDS[0], labels["skill"][0], SKILL_RIGHT),
-                          (SKILL_WORDS[1], labels["skill"][1], SKILL_LEFT),
-                          (SKILL_WORDS[2], labels["skill"][2], SKILL_MIDDLE)])]
-    for (size, face), row in rows:
-        # one size and face per row of buttons, its labels level
-        placed = place_row([(words, seeds, BOXES[colour]) for words, seeds, colour in row], size, face)
-        for (words, seeds, _), letters in zip(row, placed):
+    rows = [[(VOICE_WORDS[0], labels["voice"][0], VOICE_ON, VOICE_SIZE),
+             (VOICE_WORDS[1], labels["voice"][1], VOICE_OFF, VOICE_SIZE)],
+            [(words, seeds, colour, SKILL_SIZE[words[0]]) for words, seeds, colour in
+             ((SKILL_WORDS[0], labels["skill"][0], SKILL_RIGHT),
+              (SKILL_WORDS[1], labels["skill"][1], SKILL_LEFT),
+              (SKILL_WORDS[2], labels["skill"][2], SKILL_MIDDLE))]]
+    for row in rows:
+        placed = place_row([(words, seeds, BOXES[colour], font) for words, seeds, colour, font in row])
+        for (words, seeds, _, _), letters in zip(row, placed):
             masks = lay_letters(data, letters, fill, outline, shadow)
             labelled.append((words, seeds, masks))
 
