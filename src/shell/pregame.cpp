@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kClick = 173;
 
-// The two lines of the credits panel, in font 52's capitals (7 pixels a
-// letter, 4 a space): from x 428 and x 443 in the box (405, 30)-(572, 62),
-// these two lengths (120 and 92 pixels) stand centred in it.
-constexpr const char *kCreditLine1 = "PRESENTED BY QUORV";
-constexpr const char *kCreditLine2 = "ENJOY THE SHOW";
+// The two lines of the credits panel, in font 52's capitals: from x 428 and
+// x 443 in the box (405, 30)-(572, 62), these two lengths (120 and 89 pixels)
+// stand centred in it.
+constexpr const char *kCreditLine1 = "PRODUCED BY";
+constexpr const char *kCreditLine2 = "QUORV TV";
 
 // The pointer device and its picture, used for the whole run.
 void pointer_up()

@@ -91,7 +91,6 @@ MONEY_SILL = 2       # cream rows the ground adds under each money box, so the d
 DIGIT_INK = 12       # a digit's ink across
 DIGIT_W = 14         # a digit's advance: seven of them fill a money box
 MINUS_W = 10
-LETTER_W, SPACE_W = 7, 4
 
 
 def digit_glyph(ch, index, scale=4, threshold=0.42):
@@ -115,95 +114,54 @@ def digit_glyph(ch, index, scale=4, threshold=0.42):
     return np.where(ink, index, 0).astype(np.uint8)
 
 
-def hinted_capital(ch, w, h, size, top, index, face="cond"):
-    """A capital of the words in font 52: DejaVu Sans Condensed Bold drawn
-    unsmoothed at its own size, so that the font's hinting keeps its stems
-    whole at this small size, its cap top at row `top`; centred in w pixels
-    with a column of air at the right, a wide letter squeezed by dropping
-    columns evenly."""
-    img = Image.new("L", (w * 3, h), 0)
+# The words of font 52 (only the credit lines use them): DejaVu Sans Bold
+# capitals, the show's typeface, at WORD_SIZE with its hinting and no
+# smoothing, so that the stems stay whole two-pixel strokes; the cap line at
+# row WORD_TOP, eleven rows tall, so that two lines 13 rows apart keep two
+# rows of air between them.
+WORD_SIZE, WORD_TOP = 15, 3
+
+
+def word_glyph(ch, index):
+    """A character of font 52's words, as wide as the face's own advance
+    (rounded), widened only where its ink would run past it; crisp, in one
+    palette index."""
+    f = gfx.font(WORD_SIZE, "bold")
+    adv = max(1, int(round(f.getlength(ch))))
+    pad = 8
+    img = Image.new("L", (adv + 2 * pad, TEXT_H), 0)
     d = ImageDraw.Draw(img)
     d.fontmode = "1"
-    f = gfx.font(size, face)
     cap = d.textbbox((0, 0), "H", font=f)
-    d.text((w * 1.5, top - cap[1]), ch, font=f, fill=255, anchor="ma")
+    d.text((pad, WORD_TOP - cap[1]), ch, font=f, fill=255)
     a = np.asarray(img) >= 128
     cols = np.nonzero(a.any(axis=0))[0]
-    cell = np.zeros((h, w), dtype=bool)
+    x0, x1 = pad, pad + adv
     if len(cols):
-        g = a[:, cols.min():cols.max() + 1]
-        if g.shape[1] > w - 1:
-            g = g[:, np.linspace(0, g.shape[1] - 1, w - 1).round().astype(int)]
-        x0 = (w - g.shape[1]) // 2
-        cell[:, x0:x0 + g.shape[1]] = g
-    return np.where(cell, index, 0).astype(np.uint8)
-
-
-# The capitals of font 52, drawn pixel by pixel: six columns of bold strokes
-# two pixels thick (the seventh is the air before the next letter), ten rows
-# from the cap line to the baseline.  At this size a drawn letter keeps its
-# stems whole and its counters open, where a rendered one breaks up; I and J
-# carry bars, so that a narrow letter fills its cell like the others and
-# leaves no hole in a word.
-CAP_TOP = 3
-CAPITALS = {
-    "A": ["..##..", ".####.", "##..##", "##..##", "##..##", "######", "######", "##..##", "##..##", "##..##"],
-    "B": ["#####.", "######", "##..##", "##..##", "#####.", "######", "##..##", "##..##", "######", "#####."],
-    "C": [".####.", "######", "##..##", "##....", "##....", "##....", "##....", "##..##", "######", ".####."],
-    "D": ["#####.", "######", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "######", "#####."],
-    "E": ["######", "######", "##....", "##....", "#####.", "#####.", "##....", "##....", "######", "######"],
-    "F": ["######", "######", "##....", "##....", "#####.", "#####.", "##....", "##....", "##....", "##...."],
-    "G": [".####.", "######", "##..##", "##....", "##....", "##.###", "##.###", "##..##", "######", ".####."],
-    "H": ["##..##", "##..##", "##..##", "##..##", "######", "######", "##..##", "##..##", "##..##", "##..##"],
-    "I": [".####.", ".####.", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..", ".####.", ".####."],
-    "J": ["..####", "..####", "....##", "....##", "....##", "....##", "....##", "##..##", "######", ".####."],
-    "K": ["##..##", "##..##", "##.##.", "##.##.", "####..", "####..", "##.##.", "##.##.", "##..##", "##..##"],
-    "L": ["##....", "##....", "##....", "##....", "##....", "##....", "##....", "##....", "######", "######"],
-    "M": ["#....#", "##..##", "######", "######", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##"],
-    "N": ["##..##", "###.##", "###.##", "###.##", "######", "######", "##.###", "##.###", "##.###", "##..##"],
-    "O": [".####.", "######", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####."],
-    "P": ["#####.", "######", "##..##", "##..##", "######", "#####.", "##....", "##....", "##....", "##...."],
-    "Q": [".####.", "######", "##..##", "##..##", "##..##", "##..##", "##..##", "##.###", "######", ".#####"],
-    "R": ["#####.", "######", "##..##", "##..##", "######", "#####.", "##.##.", "##..##", "##..##", "##..##"],
-    "S": [".####.", "######", "##..##", "##....", "#####.", ".#####", "....##", "##..##", "######", ".####."],
-    "T": ["######", "######", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..", "..##.."],
-    "U": ["##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####."],
-    "V": ["##..##", "##..##", "##..##", "##..##", "##..##", ".####.", ".####.", ".####.", "..##..", "..##.."],
-    "W": ["##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "######", "######", "##..##", "#....#"],
-    "X": ["##..##", "##..##", ".####.", ".####.", "..##..", "..##..", ".####.", ".####.", "##..##", "##..##"],
-    "Y": ["##..##", "##..##", "##..##", ".####.", ".####.", "..##..", "..##..", "..##..", "..##..", "..##.."],
-    "Z": ["######", "######", "....##", "...###", "..###.", ".###..", "###...", "##....", "######", "######"],
-}
+        x0, x1 = min(x0, int(cols.min())), max(x1, int(cols.max()) + 1)
+    return np.where(a[:, x0:x1], index, 0).astype(np.uint8)
 
 
 def text_font():
     """Font 52, for money and the credits: big bold digits (DIGIT_H rows from
     the text's top, so that they fill a money box's rows below the place the
-    game writes at, and DIGIT_W apart, so that seven fit across it) and the
-    drawn capitals for words (7 pixels a letter, rows 3 to 12, so that two
-    lines 13 rows apart stand clear of each other); a space is 4 pixels.  One
-    ink index: a mono font, drawn in the colour the game asks for."""
+    game writes at, and DIGIT_W apart, so that seven fit across it) and
+    DejaVu Sans Bold capitals for words (word_glyph; small letters are drawn
+    as capitals).  One ink index: a mono font, drawn in the colour the game
+    asks for."""
     ink = 2
     glyphs = []
     for code in range(32, 127):
         ch = chr(code)
-        if ch == " ":
-            g = np.zeros((TEXT_H, SPACE_W), dtype=np.uint8)
-        elif ch.isdigit():
+        if ch.isdigit():
             g = digit_glyph(ch, ink)
         elif ch in "-+":
             g = np.zeros((TEXT_H, MINUS_W), dtype=np.uint8)
             g[7:10, 1:MINUS_W - 1] = ink
             if ch == "+":
                 g[4:13, 4:7] = ink
-        elif ch.upper() in CAPITALS:
-            g = np.zeros((TEXT_H, LETTER_W), dtype=np.uint8)
-            rows = CAPITALS[ch.upper()]
-            g[CAP_TOP:CAP_TOP + len(rows), :6] = np.array([[c == "#" for c in r] for r in rows]) * ink
         else:
-            w = 4 if ch in "!.,:;'|" else LETTER_W
-            g = hinted_capital(ch.upper(), w, TEXT_H, 12, 3, ink)
-            g[13:, :] = 0
+            g = word_glyph(ch.upper(), ink)
         glyphs.append(g)
     return grid_font_widths(glyphs, TEXT_H)
 

@@ -172,6 +172,38 @@ def comet(d, head, tail, half, k=POP_K):
 TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its row
 
 
+# The heading stands in the panel's lower right corner, beside the short
+# third row, where no key's pop ever flies (the pops rise up to the left over
+# the rows and the strip above them); the lower left corner carries the
+# pointer in a plate of its own, so that the third row sits between two
+# matching plates, and the strip above the first row a line of lamps.
+HEADING_PLATES = ((6, 86, 55, 110), (264, 86, 313, 110))
+
+
+def keyboard_heading(pic, w):
+    d = ImageDraw.Draw(pic)
+    for x in range(16, w - 15, 12):
+        d.ellipse([x - 3, 6, x + 3, 12], fill=(70, 40, 0))
+        d.ellipse([x - 2, 7, x + 2, 11], fill=(255, 214, 90))
+        d.point((x - 1, 8), fill=(255, 255, 235))
+    for n, (x0, y0, x1, y1) in enumerate(HEADING_PLATES):
+        d.rounded_rectangle([x0, y0, x1, y1], radius=5, fill=(70, 40, 0))
+        d.rounded_rectangle([x0 + 1, y0 + 1, x1 - 1, y1 - 1], radius=4, fill=(240, 190, 70))
+        gfx.vgrad(pic, (x0 + 2, y0 + 2, x1 - 2, y1 - 2), (34, 22, 84), (12, 8, 38), radius=3)
+        d = ImageDraw.Draw(pic)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        if n == 0:
+            # the show's pointer
+            ax, ay = cx - 5, cy - 9
+            arrow = [(0, 0), (0, 15), (4, 12), (7, 18), (9, 17), (6, 11), (11, 11)]
+            d.polygon([(ax + px, ay + py) for px, py in arrow], fill=(255, 220, 80), outline=(30, 10, 0))
+            d.line([(ax + 1, ay + 2), (ax + 1, ay + 12)], fill=(255, 255, 220))
+        else:
+            for line, y in (("PICK A", cy - 5), ("LETTER", cy + 6)):
+                gfx.text(pic, (cx, y), line, 11, fill=(255, 225, 110), face="cond", outline=(40, 10, 0),
+                         outline_width=1, shadow=None)
+
+
 def keyboard(a):
     """The keyboard 53: a console with three recessed trays, one per row of
     keys, whose floor is colour 0, the very black a used key is blanked with.
@@ -186,8 +218,7 @@ def keyboard(a):
     gfx.panel(pic, (0, 0, w - 1, h - 1), (40, 34, 100), (12, 10, 40), edge=(240, 190, 70), edge_width=3, radius=10,
               shadow=False)
     ImageDraw.Draw(pic).rounded_rectangle([3, 3, w - 4, h - 4], radius=8, outline=(70, 40, 0))
-    gfx.text(pic, (w // 2, 9), "PICK  A  LETTER", 10, fill=(255, 225, 110),
-             outline=(40, 10, 0), outline_width=1, shadow=None)
+    keyboard_heading(pic, w)
     d = ImageDraw.Draw(pic)
     hit = np.zeros((h, w), dtype=np.uint8)
     floor = np.zeros((h, w), dtype=bool)
