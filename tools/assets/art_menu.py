@@ -54,7 +54,7 @@ BOXES = {
 # Label letters: their words, one per line, and their colours.
 VOICE_WORDS = [["ON"], ["OFF"]]                     # by nov
 SKILL_WORDS = [["SMART"], ["RAW", "LUCK"], ["SO", "SO"]]   # by yhyh1
-LETTER_RGB = (164, 103, 3)        # a label not chosen: the game's gold, unlit
+LETTER_RGB = (140, 140, 170)      # a label not chosen: unlit steel, so that the gold the game paints reads as lit
 OUTLINE_RGB = (20, 8, 36)
 # Each label in the size and face whose own spacing suits its seeds, so its
 # letters sit evenly at the font's own distance (no tracking to reach a

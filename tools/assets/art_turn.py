@@ -3,6 +3,8 @@ menu button, the light bar with its stop button and arrow, the seat column,
 and the win dialog.  Key and seat geometry come from the game's own tables
 (layout.json, written by tools/layoutdump)."""
 
+import math
+
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -193,11 +195,11 @@ def keyboard_heading(pic, w):
         d = ImageDraw.Draw(pic)
         cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
         if n == 0:
-            # the show's pointer
-            ax, ay = cx - 5, cy - 9
-            arrow = [(0, 0), (0, 15), (4, 12), (7, 18), (9, 17), (6, 11), (11, 11)]
-            d.polygon([(ax + px, ay + py) for px, py in arrow], fill=(255, 220, 80), outline=(30, 10, 0))
-            d.line([(ax + 1, ay + 2), (ax + 1, ay + 12)], fill=(255, 255, 220))
+            # the star the flying key carries
+            star = [(cx + (9 if k % 2 == 0 else 4) * math.sin(k * math.pi / 5),
+                     cy - (9 if k % 2 == 0 else 4) * math.cos(k * math.pi / 5)) for k in range(10)]
+            d.polygon(star, fill=(255, 220, 80), outline=(70, 30, 0))
+            d.point((cx - 1, cy - 3), fill=(255, 255, 235))
         else:
             for line, y in (("PICK A", cy - 5), ("LETTER", cy + 6)):
                 gfx.text(pic, (cx, y), line, 11, fill=(255, 225, 110), face="cond", outline=(40, 10, 0),
