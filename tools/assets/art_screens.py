@@ -1013,10 +1013,11 @@ def target_step(h, label, sub, name, lit=False):
 
 def target_screen(a, bg):
     scene = Scene(bg)
-    heading, inner = plate(560, 96, "red", radius=18, t=(0.45, 0.06))
+    # tall enough that the line under the title sits clear above the bottom row of bulbs
+    heading, inner = plate(560, 108, "red", radius=18, t=(0.45, 0.06))
     bulbs(heading, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
-    shiny_text(heading, (276, 38), "PLAY TO WHICH TARGET?", 32, width=3)
-    text(heading, (276, 70), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=INK,
+    shiny_text(heading, (276, 40), "PLAY TO WHICH TARGET?", 32, width=3)
+    text(heading, (276, 71), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=INK,
          width=2, drop=False)
     scene.paste(scene.over(heading, 40, 96), 40, 96)
 
@@ -1067,6 +1068,11 @@ def build(a):
     window_choice(a, bg)
     splash(a, bg)
     title(a, bg)
+
+
+def build_setup(a):
+    """The set-up screens, a part of their own beside the screens before them."""
+    bg = np.asarray(a.get(70), dtype=np.uint8)
     mode_screen(a, bg)
 
     made = set()

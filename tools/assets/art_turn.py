@@ -845,13 +845,14 @@ def win_dialog(a):
 
 
 def build(a):
-    # The game screen takes the board's empty board (69): ask for it first, so
-    # that this part, if it must wait for it, starts again before its work
-    # rather than after it.
-    a.get(69)
     keyboard(a)
     menu_button(a)
     light_bar(a)
     seats(a)
     win_dialog(a)
+
+
+def build_game_screen(a):
+    """The game screen (1) is put together from the pictures of this part and
+    the board's, so it is a part of its own, built once they are made."""
     finish_game_screen(a)

@@ -249,10 +249,10 @@ class _NotMadeYet(Exception):
 _shared = None   # the assets as the parts start from them (a forked process sees them)
 
 
-def _build_part(name):
-    """Runs one part's build on a copy of the assets (in a process of its
-    own): what it made, or the number of an object of another part that it
-    needs and that is not made yet."""
+def _build_part(name, entry):
+    """Runs one part (the function `entry` of module `name`) on a copy of the
+    assets, in a process of its own: what it made, or the number of an object
+    of another part that it needs and that is not made yet."""
     assets, module = _shared, sys.modules[name]
     made_before = set(assets.objects)
     plain_get = assets.get
@@ -264,7 +264,7 @@ def _build_part(name):
 
     assets.get = get
     try:
-        module.build(assets)
+        getattr(module, entry)(assets)
     except _NotMadeYet as e:
         return ("needs", e.args[0])
     except SystemExit as e:   # a part's own message of what is wrong
@@ -291,12 +291,13 @@ def note_time(what):
     print(f"asset builder: {now - _BEGAN:6.2f} s  {what}", file=sys.stderr)
 
 
-def build_side_by_side(assets, modules):
-    """Builds the parts at once, each in a process of its own (they only add
-    objects, and each object is made by one part).  A part that needs an
+def build_side_by_side(assets, parts):
+    """Builds the parts, (module, function) pairs, at once, each in a process
+    of its own (they only add objects, and each object is made by one part).  A part that needs an
     object of another part starts again, in a new process, once that object
     is made.  What each part makes does not depend on where it was made; on
-    a system that cannot fork, the parts are built here one after another.
+    a system that cannot fork, the parts are built here one after another, in
+    the order given (a part after those it takes objects from).
     Returns the files for dat that the parts wrote (n -> (kind, path))."""
     import multiprocessing
     import time
@@ -308,27 +309,31 @@ def build_side_by_side(assets, modules):
         context = None
     written = {}
     if context is None:
-        for module in modules:
-            module.build(assets)
+        for module, entry in parts:
+            getattr(module, entry)(assets)
         return written
     pools = []
 
-    def start(module):
+    def start(part):
         pool = context.Pool(1)   # forked now: it sees every object made so far
         pools.append(pool)
-        return pool.apply_async(_build_part, (module.__name__,))
+        module, entry = part
+        return pool.apply_async(_build_part, (module.__name__, entry))
+
+    def name(part):
+        return f"{part[0].__name__}.{part[1]}"
 
     began = time.monotonic()
     try:
-        running = {module: start(module) for module in modules}
-        waiting = {}   # module -> the object it waits for
+        running = {part: start(part) for part in parts}
+        waiting = {}   # part -> the object it waits for
         while running or waiting:
-            for module, job in list(running.items()):
+            for part, job in list(running.items()):
                 if not job.ready():
                     continue
-                del running[module]
+                del running[part]
                 what, value = job.get()
-                note_time(f"{module.__name__} {what}" + (f" {value}" if what == "needs" else ""))
+                note_time(f"{name(part)} {what}" + (f" {value}" if what == "needs" else ""))
                 if what == "made":
                     made, files = value
                     for n, ((kind, obj), who) in sorted(made.items()):
@@ -337,13 +342,13 @@ def build_side_by_side(assets, modules):
                 elif what == "failed":
                     raise SystemExit(value)
                 else:
-                    waiting[module] = value
-            for module, n in list(waiting.items()):
+                    waiting[part] = value
+            for part, n in list(waiting.items()):
                 if n in assets.objects:
-                    del waiting[module]
-                    running[module] = start(module)
+                    del waiting[part]
+                    running[part] = start(part)
                 elif not running:
-                    raise SystemExit(f"asset builder: {module.__name__} needs object {n}, which no part makes")
+                    raise SystemExit(f"asset builder: {name(part)} needs object {n}, which no part makes")
             if time.monotonic() - began > 600:   # a part's process lost (killed) leaves its job undone
                 raise SystemExit("asset builder: the parts were not all built within 600 s")
             time.sleep(0.005)
@@ -385,7 +390,9 @@ def main():
     note_time("imported")
     art_common.build(assets)
     note_time("art_common made")
-    written = build_side_by_side(assets, (art_screens, art_menu, art_board, art_turn, art_features, sounds))
+    parts = [(art_screens, "build"), (art_screens, "build_setup"), (art_menu, "build"), (art_board, "build"),
+             (art_turn, "build"), (art_features, "build"), (sounds, "build"), (art_turn, "build_game_screen")]
+    written = build_side_by_side(assets, parts)
 
     missing = [n for n in range(1, COUNT) if n not in assets.objects]
     if missing:
