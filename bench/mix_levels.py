@@ -54,10 +54,14 @@ def read_capture(path):
     return rate, x
 
 
-def read_sample(path, rate):
+def read_wav(path):
+    """A mono 16-bit WAV the asset builder wrote: its rate and its samples."""
     with wave.open(path) as w:
-        src_rate = w.getframerate()
-        s = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
+        return w.getframerate(), np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
+
+
+def read_sample(path, rate):
+    src_rate, s = read_wav(path)
     n = int(len(s) * rate / src_rate)
     return np.interp(np.arange(n) * src_rate / rate, np.arange(len(s)), s)
 
@@ -196,6 +200,15 @@ def band_power(sig, rate):
     return np.array([power[(freqs >= b / 2 ** 0.5) & (freqs < b * 2 ** 0.5)].sum() for b in BANDS])
 
 
+def note_starts(sig, frame=1024):
+    """Where notes start in sig (sample offsets): the peaks of the rise in
+    power from one frame to the next, summed over the spectrum."""
+    m = len(sig) // frame
+    power = np.abs(np.fft.rfft(sig[:m * frame].reshape(m, frame) * np.hanning(frame), axis=1))
+    flux = np.maximum(np.diff(np.log1p(power * 100), axis=0), 0).sum(axis=1)
+    return [(i + 1) * frame for i in peaks(flux, np.median(flux) + 2 * flux.std(), 4)]
+
+
 def tune_report(music, rate, pieces=10):
     """How the tune changes along the loop, and how its end meets its start.
 
@@ -204,8 +217,9 @@ def tune_report(music, rate, pieces=10):
     second (peaks of the rise in power over 23 ms frames) and its spectral
     distance from the first stretch (the mean absolute difference, in dB, of
     their octave-band spectra).  Then the seam: the step from the last sample
-    to the first against the steps inside the loop, and the level just
-    before and just after it."""
+    to the first against the steps inside the loop; its burst of highs
+    against the same at every place inside the loop and where the tune's
+    notes start; and its rise in level against the rises where notes start."""
     n = len(music)
     print(f"\ntune: {n / rate:.1f} s loop, in {pieces} stretches of {n / rate / pieces:.1f} s")
     print(f"  {'from s':>6} {'RMS dBFS':>9} {'<250 %':>7} {'250-2k %':>9} {'>2k %':>6} {'onsets/s':>9} {'vs first dB':>12}")
@@ -216,10 +230,7 @@ def tune_report(music, rate, pieces=10):
         bands = band_power(seg, rate)
         share = bands / max(bands.sum(), 1e-30)
         low, mid, high = share[:3].sum(), share[3:6].sum(), share[6:].sum()
-        m = len(seg) // frame
-        spec = np.abs(np.fft.rfft(seg[:m * frame].reshape(m, frame) * np.hanning(frame), axis=1))
-        flux = np.maximum(np.diff(np.log1p(spec * 100), axis=0), 0).sum(axis=1)
-        onsets = len(peaks(flux, np.median(flux) + 2 * flux.std(), 4)) / (len(seg) / rate)
+        onsets = len(note_starts(seg, frame)) / (len(seg) / rate)
         shape = 10 * np.log10(np.maximum(share, 1e-12))
         if first is None:
             first = shape
@@ -237,10 +248,7 @@ def tune_report(music, rate, pieces=10):
     inside = e[w:-w]
     # the same burst where the tune's own notes start (the loop's strongest
     # rises in power), which a seam that falls on a beat is to be heard against
-    m = n // frame
-    spec = np.abs(np.fft.rfft(music[:m * frame].reshape(m, frame) * np.hanning(frame), axis=1))
-    flux = np.maximum(np.diff(np.log1p(spec * 100), axis=0), 0).sum(axis=1)
-    starts = [(i + 1) * frame for i in peaks(flux, np.median(flux) + 2 * flux.std(), 4)]
+    starts = note_starts(music, frame)
     at_notes = [e[w + j - w // 2: w + j + frame // 2].max() for j in starts if w + j + frame // 2 < len(e)]
     ms = int(0.05 * rate)
     print(f"  seam: the step from the last sample to the first {abs(music[0] - music[-1]) * 32768:.0f} "
@@ -249,6 +257,7 @@ def tune_report(music, rate, pieces=10):
           f"against the same burst where the tune's {len(at_notes)} strongest note starts are: "
           f"{10 * np.log10(max(seam, 1e-30) / max(np.median(at_notes), 1e-30)) if at_notes else 0:+.1f} dB "
           f"(louder than {100 * np.mean(np.array(at_notes) < seam) if at_notes else 0:.0f}% of them)")
+
     def rise(at):
         """The level over the 50 ms from `at` against the 50 ms before it."""
         ring_at = np.concatenate([music, music])[at + n - ms:at + n + ms] if at < ms else music[at - ms:at + ms]
@@ -263,9 +272,7 @@ def tune_report(music, rate, pieces=10):
 
 
 def read_tune(sources):
-    with wave.open(f"{sources}/o{MUSIC:03d}.wav") as w:
-        rate = w.getframerate()
-        return rate, np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
+    return read_wav(f"{sources}/o{MUSIC:03d}.wav")
 
 
 def main():

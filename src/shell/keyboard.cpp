@@ -27,9 +27,6 @@ void draw_hit_map()
     draw(bmp, MENU_MAP, MENU_MAP_X, MENU_MAP_Y);
 }
 
-// Snapshot area of the keyboard on the back buffer, wiped back after each pop frame.
-const int SNAP_X = pop_snap[0], SNAP_Y = pop_snap[1], SNAP_W = pop_snap[2], SNAP_H = pop_snap[3];
-
 }  // namespace
 
 int black()
@@ -45,8 +42,9 @@ int grab()
     pointer_rule();
     if (quitting()) return 0;
     get_palette(pal);
-    remake(bmp777, SNAP_W, SNAP_H);
-    blit(buffer, bmp777, SNAP_X, SNAP_Y, 0, 0, 640, 480);
+    // the keyboard's part of the back buffer, put back over each pop frame
+    remake(bmp777, pop_snap[2], pop_snap[3]);
+    blit(buffer, bmp777, pop_snap[0], pop_snap[1], 0, 0, 640, 480);
     return 0;
 }
 
@@ -61,7 +59,7 @@ int boom()
     for (int frame = 1; frame <= 8; frame++) {
         draw_masked(screen, pop_frame[frame], popx[frame], popy[frame]);
         pause_ms(60);
-        blit(bmp777, screen, 0, 0, SNAP_X, SNAP_Y, 640, 480);
+        blit(bmp777, screen, 0, 0, pop_snap[0], pop_snap[1], 640, 480);
     }
     pause_ms(350);
     pointer_unscare();

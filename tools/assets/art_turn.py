@@ -3,8 +3,6 @@ menu button, the light bar with its stop button and arrow, the seat column,
 and the win dialog.  Key and seat geometry come from the game's own tables
 (layout.json, written by tools/layoutdump)."""
 
-import math
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
@@ -177,7 +175,7 @@ TRAY_PAD = 3        # the tray's black floor beyond the blank rectangles of its 
 # The heading stands in the panel's lower right corner, beside the short
 # third row, where no key's pop ever flies (the pops rise up to the left over
 # the rows and the strip above them); the lower left corner carries the
-# pointer in a plate of its own, so that the third row sits between two
+# flying key's star in a plate of its own, so that the third row sits between two
 # matching plates, and the strip above the first row a line of lamps.
 HEADING_PLATES = ((6, 86, 55, 110), (264, 86, 313, 110))
 
@@ -196,9 +194,7 @@ def keyboard_heading(pic, w):
         cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
         if n == 0:
             # the star the flying key carries
-            star = [(cx + (9 if k % 2 == 0 else 4) * math.sin(k * math.pi / 5),
-                     cy - (9 if k % 2 == 0 else 4) * math.cos(k * math.pi / 5)) for k in range(10)]
-            d.polygon(star, fill=(255, 220, 80), outline=(70, 30, 0))
+            gfx.star(d, cx, cy, 9, 4, fill=(255, 220, 80), outline=(70, 30, 0))
             d.point((cx - 1, cy - 3), fill=(255, 255, 235))
         else:
             for line, y in (("PICK A", cy - 5), ("LETTER", cy + 6)):

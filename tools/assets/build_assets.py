@@ -15,6 +15,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 import wave
 
 import numpy as np
@@ -281,7 +282,6 @@ _BEGAN = None
 
 def note_time(what):
     """With QUORV_ASSET_TIMES set, when each step of the build ended."""
-    import time
     global _BEGAN
     if not os.environ.get("QUORV_ASSET_TIMES"):
         return
@@ -293,14 +293,13 @@ def note_time(what):
 
 def build_side_by_side(assets, parts):
     """Builds the parts, (module, function) pairs, at once, each in a process
-    of its own (they only add objects, and each object is made by one part).  A part that needs an
-    object of another part starts again, in a new process, once that object
-    is made.  What each part makes does not depend on where it was made; on
+    of its own (they only add objects, and each object is made by one part).
+    A part that needs an object of another part starts again, in a new
+    process, once that object is made.  What each part makes does not depend on where it was made; on
     a system that cannot fork, the parts are built here one after another, in
     the order given (a part after those it takes objects from).
     Returns the files for dat that the parts wrote (n -> (kind, path))."""
     import multiprocessing
-    import time
     global _shared
     _shared = assets
     try:

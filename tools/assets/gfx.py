@@ -182,13 +182,13 @@ def bulbs(img, box, spacing=14, radius=3, on=(255, 240, 150), off=None, phase=0)
         d.ellipse([px - 1, py - 1, px, py], fill=(255, 255, 255))
 
 
-def star(draw, cx, cy, r_out, r_in, points=5, fill=(255, 240, 120), rotation=-math.pi / 2):
+def star(draw, cx, cy, r_out, r_in, points=5, fill=(255, 240, 120), rotation=-math.pi / 2, outline=None):
     pts = []
     for n in range(points * 2):
         r = r_out if n % 2 == 0 else r_in
         a = rotation + math.pi * n / points
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    draw.polygon(pts, fill=fill)
+    draw.polygon(pts, fill=fill, outline=outline)
 
 
 def glow(img, colour, radius=6, strength=2):
