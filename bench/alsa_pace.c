@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Paces the writes of an ALSA stream to real time.
 
    With the ALSA "file" plugin over a "null" slave, a program's sound stream

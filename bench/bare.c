@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The library alone: a 640x480 window, the timer, keyboard and mouse, and a
  * loop that only sleeps.  What it costs is Allegro's own background thread. */
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* How long Allegro's fades take in a real window, at several speeds: the
  * headless test driver makes its fades take as long (tests/driver). */
 #include <allegro.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints how long Allegro's fades take in a real window (under Xvfb) at
 # several speeds, beside the time the headless test driver gives them.
 # Usage: bench/fade_time.sh

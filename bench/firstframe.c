@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Waits for the first frame the game presents: polls the top-left 640x480 of
  * the X screen every 2 ms until a picture shows (more than eight colours in a
  * sample of its pixels: a blank or freshly mapped window has one or two), then

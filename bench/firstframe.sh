@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first frame after start, measured from outside on an X server that is
 # already running (Xvfb, started once): RUNS starts of the game, each ended
 # as soon as its first picture shows.  Prints the milliseconds from start to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Benchmarks the real program under Xvfb and prints:
 #   - the CPU time it uses while it waits 10 seconds on its first screen, as a
 #     share of one core;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long form of the kill test (tests/smoke/kills.sh): the real game in real
 # windows under Xvfb, killed with SIGKILL 1,000 times at random moments of play
 # and above all while it writes its state file, the file checked after every

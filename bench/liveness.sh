@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long liveness runs of the computer players, headless on the virtual
 # clock, and their figures:
 #   - every puzzle of the catalogue at every skill, SEEDS seeds each, played

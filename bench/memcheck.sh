@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long memcheck: twenty whole games headless under valgrind's memcheck,
 # every mode and seat count, each to the win dialog, with the origins of any
 # uninitialised value tracked (see tests/soak/memcheck.sh).  Prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game's mixed sound, captured and measured.
 #
 #   bench/mix_capture.sh [PATH-TO-QUORV [SECONDS [OUTPUT-DIR]]]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The figures of a capture of the game's mixed sound.
 
     mix_levels.py CAPTURE.wav ASSET-SOURCES-DIR

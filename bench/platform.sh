@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window under Xvfb, measured from outside:
 #   - the first frame after start (less the game's own 1000 ms pause);
 #   - the CPU of every kind of screen while it waits (the game's share of one

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A picture of every screen and moment of the game, for a review of its art.
 #
 #   bench/shots.sh [BUILD-DIR [OUTPUT-DIR]]

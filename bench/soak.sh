@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long soak: 10,000 puzzles in 1,000 games in one headless run, refereed,
 # with every mode, seat count, number of computer seats and skill (see
 # tests/soak/soak.cpp).  Prints the soak's figures: puzzles, picks, the heap,

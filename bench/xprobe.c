@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Measures the game's window from outside, as a player's X server sees it:
  * clicks made with the XTEST extension, and what the window shows watched
  * with the DAMAGE extension (every drawing into the window is reported).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the asset data file and the files beside the executable.
 #ifndef QUORV_ASSETS_H
 #define QUORV_ASSETS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the puzzle catalogue.
 #ifndef QUORV_CATALOGUE_H
 #define QUORV_CATALOGUE_H

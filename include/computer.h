@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: what the computer's letter choice shares with the reveal feature.
 //
 // The computer sees the keyboard only through its hit map in bmp (an open key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the digest of the asset file.
 #ifndef QUORV_DIGEST_H
 #define QUORV_DIGEST_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: where the game's files are.
 //
 // The game runs from two kinds of folder:

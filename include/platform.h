@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the platform layer.
 //
 // Every wait, present, pointer call, input poll, sound and mode switch of the

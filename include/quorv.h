@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the game state.
 //
 // Every routine of the game works on the process-wide state declared here,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorv: the game's layout tables.
 //
 // The keyboard keys, the board cells, the seat rows and the light-bar

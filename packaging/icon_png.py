@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The menu icons: the window icon (an XPM picture in a C array, made by the
 asset builder) as PNG files of the given sizes, each scaled up from it pixel
 for pixel.

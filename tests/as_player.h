@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks that depend on file permissions, run as an ordinary player.
 //
 // Root reads and writes every file whatever its mode, so a test of what the

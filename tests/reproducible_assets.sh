@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Two builds of the assets from the same sources, in two folders of different
 # names, must write the same quorv.dat, quorvelin.bmp and window icon, byte for
 # byte, and the same as the build's own.

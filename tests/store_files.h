@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the state-file tests: a store picture with its marker at a slot,
 // what a store file holds, what a folder holds.
 #ifndef QUORV_TESTS_STORE_FILES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and checking the asset file: what is not a regular file is refused
 // at once (never waited on), and the file the build made is known by its
 // digest while any other file gets the whole check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built asset file: its password, what the game relies on in the content
 // (the kind of every object is checked in test_layout.cpp), picture sizes, and
 // every hit map read where its screen draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spins that stop by themselves (computer seats, every seat in mode 2)
 // and the reveal feature of the free-letter position.  Every run seeds the
 // random source.

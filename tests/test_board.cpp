@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: cells read from the puzzle text, face-down tiles, the reveal of
 // a pick with its sparkles, the miss mark, and the snapshot.
 #include <gtest/gtest.h>

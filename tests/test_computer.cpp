@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's letter choice: the full method's stages, its draws and its
 // scan, the two weaker methods, and the rule that a used letter is never
 // chosen twice.  Every run seeds the random source, so each case is the same

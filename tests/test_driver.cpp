@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless driver itself: a run that waits for something that never
 // comes ends at once with a message that says for what and how long; fades
 // take the time Allegro's take at their speed; the pointer is scared away

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A turn as it is seen on the game screen, and whole games played on the
 // virtual clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter keyboard: its key table against the pictures, the press and
 // hover paths, the menu button, the letter pick and its pop animation.
 #include <gtest/gtest.h>

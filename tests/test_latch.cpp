@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presses too short for any poll to see them held: a press and its release
 // that both fall inside one rest between two polls still count, once.
 #include <gtest/gtest.h>

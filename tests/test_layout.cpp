@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's tables and the built pictures against the layout as designed
 // (expected.h, typed in by hand): the key table, the pop, the light-bar
 // positions, the seat rows, the board cells, the places on the screen and

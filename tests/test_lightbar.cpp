@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light bar: the lighting of each position, the human spin with its
 // lead-in, passes and stop, the arrow, and the stop resolution.
 #include <gtest/gtest.h>

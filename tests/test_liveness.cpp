@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Liveness of the computer's choice: every puzzle of the catalogue at every
 // skill, played to the end by computer turns and reveals, on the virtual
 // clock.  Every turn must end in a pick of an open key within a bounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-game menu: its pictures' contract, its entries and the labels of
 // the settings, back to the game, quit, the help page over it, and new games
 // started from it or from the win dialog.

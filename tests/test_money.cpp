@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Money: the amounts in their boxes, the pot filled by stops and paid out
 // by hits, the win check and the win dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games with the in-game menu: the voice switched off and on again
 // during spins, a new game from the menu with everything it sets back and
 // what it keeps, a quit in the second game, a thousand new games from the

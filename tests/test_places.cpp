@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its files: the program's real folder however it was
 // started, the installed data folder, and the player's own state folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer during a turn: on the screen while a person plays, hidden while
 // a computer seat plays, in every routine of the turn that pauses or redraws.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens before play: splash, window or full screen, title with its help
 // and credits panels.
 #include <gtest/gtest.h>

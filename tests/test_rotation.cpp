@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle catalogue and the rotation store "quorvelin.bmp".
 #include <gtest/gtest.h>
 

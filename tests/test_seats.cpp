@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seats: passing the turn, the announcer clips, the seat column with
 // its current seat and arrow, the computer markers, the end-of-turn picture.
 #include <gtest/gtest.h>

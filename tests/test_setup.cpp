@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up screens (mode, seats, computer seats, target) and the walk
 // through all the screens into a game.
 #include <gtest/gtest.h>

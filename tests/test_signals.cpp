@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A signal to end the game, taken by the real window's backend: the game's
 // polls see Escape held and its pauses end at once; should the game not
 // unwind in time, or a second signal come, it is stopped by the signal at

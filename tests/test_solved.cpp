@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A solved puzzle: the check, the solved screen's twinkle and its clicks, and
 // the menu-button poll.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine of the program, run whole: start-up, the screens, the game start
 // with its music, quitting by Escape or by the quit flag, F1, and new games.
 #include <gtest/gtest.h>

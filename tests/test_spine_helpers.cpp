@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared helpers of every screen: key colours, the money zeros, the
 // present that skips an unchanged frame.
 #include <gtest/gtest.h>

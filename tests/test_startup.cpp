@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up when the asset file cannot serve: one clear line and an exit
 // status that says so, never a crash.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state file under faults: what a killed write leaves behind, a file-size
 // limit, modes that shut its owner out, a folder the player may not write,
 // files that cannot be read, and a link in its place.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what quorv needs on Debian 12, builds it, and then plays or tests:
 #   tools/setup.sh play [CMAKE-OPTION...]   the game's packages, a build, the game
 #   tools/setup.sh test [CMAKE-OPTION...]   the test packages too, a build, every test

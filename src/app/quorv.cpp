@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quorv program.
 #include <allegro.h>
 

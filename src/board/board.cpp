@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board: its 33 cells, the face-down tiles, the reveal of a picked letter
 // with its sparkle, the miss mark, and the board snapshot.
 //

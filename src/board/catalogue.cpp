@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 40 puzzles of the rotation, in slot order.
 #include "catalogue.h"
 

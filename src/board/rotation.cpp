@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The puzzle rotation: 40 puzzles and an interlude, and the store
 // "quorvelin.bmp" that remembers which slot comes next.
 //

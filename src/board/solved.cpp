@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A solved puzzle: the check at the top of every turn, the solved screen with
 // its twinkling stars, and the poll of the menu button.
 #include "quorv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's letter choice.
 //
 // A computer seat guesses while few letters show, from a set of letters that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two weaker computer methods, chosen with the computer skill.
 //
 // notsmarta only guesses, from the whole keyboard at once, and never looks at

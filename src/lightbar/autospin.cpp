@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The automatic spins: computer seats, and every seat in mode 2.
 //
 // The number of advances is drawn before the bar starts, 17 + rand() % 200;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bonus features of the light bar's special positions: the double, the
 // bonus, the grab bonus, the bounce and the bandit.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light bar: a spin, the lit position, the stop resolution.
 //
 // A spin lights the 21 positions one after another, one per 20 ms pass,

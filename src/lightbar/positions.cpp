@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 21 positions of the light bar.
 #include "tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reveal feature: a free letter for the seat.
 //
 // A stop on the reveal position shows a banner over the board, then the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pot, the banks and the win dialog.
 //
 // Every stop of the light bar pays its value into the pot; a seat that finds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seats: turns, computer markers, announcer clips, the end of a turn.
 //
 // The seat column at the left of the game screen shows six panels; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seat rows at the left of the game screen.
 #include "tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset data file: where it is, loading it, and checking what it holds.
 #include "assets.h"
 

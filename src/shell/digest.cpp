@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The digest of the asset file: taken when the file is built and kept in the
 // program, so that the file the build made is known again at start without
 // decoding it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state: definitions and their starting values.
 #include "quorv.h"
 

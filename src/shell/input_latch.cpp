@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input latch: a press let go before the game looked still counts once.
 #include "platform.h"
 

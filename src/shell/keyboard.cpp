@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter keyboard: the turn loop's poll, the letter pick and its pop.
 //
 // The keyboard is asset 53 on the back buffer; its hit map is asset 2 in the

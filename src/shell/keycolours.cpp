@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key colours: 44 palette indices read once from the key-colour strip.
 #include "quorv.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter keyboard's key table and pop-animation geometry.
 #include "tables.h"
 

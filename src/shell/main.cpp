@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spine of the game: start-up, the set-up screens, the game start, the
 // puzzle loop and the turn loop, quitting and new games.
 #include <cstdio>

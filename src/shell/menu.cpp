@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-game menu, its help page, and new games.
 //
 // The menu opens over the game from the menu button: the announcer's voice on

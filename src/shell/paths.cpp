@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's files are: the program's real folder, the installed data
 // folder, and the player's own state folder (see paths.h).
 #include "paths.h"

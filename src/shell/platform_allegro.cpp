@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Allegro backend: a real window, the sound card, mouse and keyboard.
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Allegro's background thread, woken by the window system.
 //
 // On Unix, Allegro runs the window system's input and screen handlers (and

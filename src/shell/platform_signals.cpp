@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the player's session ends (SIGHUP, SIGTERM) or the terminal asks the
 // game to stop (Ctrl-C: SIGINT, Ctrl-\: SIGQUIT).
 //

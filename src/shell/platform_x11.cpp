@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the window system goes away: the X server ends, or it drops the game's
 // connection (a killed client, a lost network display).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pre-game screens: splash, window or full screen, title with help and credits.
 //
 // Each screen polls as fast as it can: a pass with the button held is a press,

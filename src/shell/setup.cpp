@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up screens: mode, seats, computer seats, target.
 //
 // Each asks one thing before every game and waits until it is answered (or

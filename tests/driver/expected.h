@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's layout and asset kinds as its design gives them, typed in by
 // hand, once.  The game reads its own tables (tables.h) and the asset builder
 // draws the pictures and hit maps from the same tables, so a wrong number

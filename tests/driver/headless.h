@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless test driver: runs the real game routines on memory bitmaps
 // (Allegro's SYSTEM_NONE) with a virtual clock, a script of mouse and key
 // states, and a record of what a player would have seen and heard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Script steps for the in-game menu, aimed the way a player aims: at the
 // middle of an entry of the menu's hit map, once the menu panel is showing.
 //

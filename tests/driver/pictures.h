@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the tests: looking for pictures and amounts on bitmaps, setting
 // up the game screen, and screenshots on request.
 #ifndef QUORV_TESTS_PICTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Script steps that get a headless run through the screens before play and
 // into a game, the way a player would: each step waits until its screen is
 // really shown on `screen`, then presses (and lets go) on the chosen button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes in the place of the asset file "quorv.dat".
 //
 // Each input is written as the asset file of a directory of its own, then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes in the place of the state file "quorvelin.bmp".
 //
 // Each input is written as the state file of a game directory of its own,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of the asset-file fuzz target (fuzz_asset.cpp).
 
     make_asset_seeds.py --dat DAT --out DIR [--password PW]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the state-file fuzz target once on every file in the directories (or
 // files) given: the inputs the fuzzer ever found faults with, and its seeds.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package made by CPack: the game's files under /usr, the menu
 # entry and the icons, a stripped program, and the run-time dependencies
 # found from the program's libraries (so that apt installs them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built into every program of a sanitizer build (cmake -DQUORV_SANITIZE=ON):
 // the checkers' options and the suppressions of the libraries' own reports,
 // so that the program behaves the same whoever starts it (ctest, a smoke

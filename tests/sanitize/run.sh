@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The headless tests (and the short real-window ones) again, in a build of the
 # game and its tests checked by AddressSanitizer and UndefinedBehaviorSanitizer.
 #

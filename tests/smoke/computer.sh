@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window against a computer seat: through the
 # screens before play to a game of one human and one computer (mode 1, two
 # seats, one computer, target 60000).  The human stops the bar and clicks a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as installed: `cmake --install` (with a prefix, and with DESTDIR)
 # puts every file in its place and the menu entry is valid; the installed tree,
 # read-only to the player, runs from other working folders (through PATH,

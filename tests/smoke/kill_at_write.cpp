@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kill_at_write PID FOLDER MICROSECONDS SECONDS
 //
 // Kills the process PID with SIGKILL while it writes its state file: when a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in real windows, killed with SIGKILL at random moments of
 # play, most of them while it writes its state file at a puzzle start: after
 # every kill the state file is a whole picture with exactly one marker, where

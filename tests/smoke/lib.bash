@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the real-window smoke tests: a private X server (Xvfb), the
 # game installed in a temporary directory, clicks and keys by xdotool, and
 # screenshots.  Sourced by the scripts beside it, which are called as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window system goes away while the game runs: its X server is killed, or
 # the server drops the game's connection (as for a killed client).  At the
 # splash, on the title, in play, and just before and just after the state

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window, with the in-game menu: into a game (mode
 # 1, two seats, no computer, target 60000), the menu opened while the bar
 # runs, the announcer's voice switched off (its label is seen painted), back

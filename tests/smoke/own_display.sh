@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The smoke tests' X server is their own: a display that another server holds
 # is never used, even when that server leaves no lock file and no socket file
 # behind (as a server in another run, container or session may), and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window, on into a game: through the screens
 # before play to the game screen (mode 1, two seats, no computer, target
 # 60000), one spin stopped with the stop button, one letter clicked; the key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The player's session ends (SIGHUP, SIGTERM) or the terminal stops the game
 # (SIGINT, SIGQUIT), at many moments: during start-up and the splash's black
 # second, on the splash with the pointer moving, in the pause before the

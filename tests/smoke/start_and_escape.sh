@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window: it starts, shows its first screen, ends
 # with status 0 on Escape, and without its asset file ends with a message.
 source "$(dirname "$0")/lib.bash"

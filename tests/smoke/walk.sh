@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window, walked like a player would: the splash
 # (a click away from the link), the window choice (window), the title (a look
 # at the help and credits panels, then play) and the four set-up screens, into

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Steps of the real-window tests that start the game their own way (from an
 # installed tree, through a link, as another user): an X server of their own,
 # the walk through the screens before play to the first puzzle, and reading

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The link on the splash opens the maker's page: the desktop's opener is
 # started with the address as its one argument, with the environment the game
 # itself was given (the game changes some settings for its own start-up only),

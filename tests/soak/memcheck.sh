@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole scripted games headless under valgrind's memcheck: no invalid read or
 # write, no use of an uninitialised value, and no block definitely lost.
 #

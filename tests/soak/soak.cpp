@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: many puzzles and many new games in one run of the game, headless
 // on the virtual clock, with a referee watching every stop and every pick.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tour: one real game played headless on the virtual clock, with a
 // picture of the screen taken at every moment a reviewer of the art wants to
 // see.

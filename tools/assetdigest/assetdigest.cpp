@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the C source that keeps the built asset file's digest and size in
 // the program:  assetdigest quorv.dat > quorv_digest.c
 #include <cinttypes>

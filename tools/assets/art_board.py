@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures of the puzzle board: the tiles face up (24..49) and face down
 (50), the empty board (69), the sparkle (142..146), the miss mark (152), the
 solved panel and its star (151, 158) and the interlude (207).  The end-of-turn

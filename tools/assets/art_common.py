@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures every part of the game shares: the key-colour strip (107), the
 pointer (153), the two fonts (51, 52), the common background of the pre-game
 and set-up screens (70) and the ground of the game screen (asset 1, finished

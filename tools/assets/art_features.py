@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures of the light bar's features: the bandit scene (175) with its
 moving part (176), the bounce, double, grab-bonus and bonus panels (178, 190,
 191, 192), the free letter's panel (181) and, in the same style, the lost

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The in-game menu: its backdrop (211), its panel (209) and the panel's hit
 map (210), and the crisp labels that the game paints to show the current
 settings.

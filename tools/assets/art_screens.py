@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures of the screens before play and of the in-game menu: splash,
 window choice, title with help and credits, the four set-up screens, the menu.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pictures of a turn: the keyboard with its hit map, hover keys and pop, the
 menu button, the light bar with its stop button and arrow, the seat column,
 and the win dialog.  Key and seat geometry come from the game's own tables

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the game's asset data file "quorv.dat", the initial state bitmap
 "quorvelin.bmp" and the window icon, all from code.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drawing helpers for the game's pictures: gradients, bevelled buttons, marquee
 lights, stage backgrounds and text, drawn in true colour and then mapped into
 the game palette (palette.quantize)."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game palette (asset object 0) and the mapping of pictures into it.
 
 Index 0 is black: the blank key colour hidd43, the colour of money text, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The game's sounds, synthesized: effects, the looping game tune (74) and the
 announcer's clips (76..87), spoken by espeak-ng and dressed with sox.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the game's layout tables as JSON for the asset builder, so that the
 // pictures and hit maps are drawn from the very tables the game reads.
 #include <cstdio>
