@@ -4,8 +4,9 @@
 // The game runs from two kinds of folder:
 //   - a folder of its own (the build folder, or a copy of it anywhere): the
 //     asset file and the state file lie beside the program;
-//   - an installed prefix: the program in PREFIX/bin, its files in
-//     PREFIX/share/quorv.
+//   - an installed prefix: the program in PREFIX/games, its files in
+//     PREFIX/share/games/quorv (as the build installs it; the Debian
+//     packages put them in /usr/games and /usr/share/games/quorv).
 // It finds them from the program's real location, whatever the working
 // folder, however it was started (a full path, a symbolic link, PATH).
 //

@@ -3,6 +3,7 @@
 // puzzle loop and the turn loop, quitting and new games.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "assets.h"
@@ -10,9 +11,68 @@
 #include "quorv.h"
 #include "tables.h"
 
+// The game's version, for --version (the build gives the project's).
+#ifndef QUORV_VERSION
+#define QUORV_VERSION "(version not set by the build)"
+#endif
+
 namespace game {
 
 namespace {
+
+const char HELP[] =
+    "Usage: quorv [--help | --version]\n"
+    "\n"
+    "The letter game show for one screen and two to six players: spin the light\n"
+    "bar, pick a letter, and bank the pot when the letter is on the board.  The\n"
+    "first bank to reach the target wins.  Computer players can fill the last\n"
+    "seats.  The game opens a 640x480 window; it asks for everything else on its\n"
+    "own screens.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and end\n"
+    "  --version      show the version and end\n"
+    "\n"
+    "Keys:\n"
+    "  the mouse        plays: the buttons, the light bar's stop and the letters\n"
+    "  A to Z           picks that letter, when it is your pick\n"
+    "  Space or Enter   stops the light bar\n"
+    "  M                opens the menu\n"
+    "  Tab, held        fast-forwards the game's waits (so does the right mouse\n"
+    "                   button, held)\n"
+    "  Escape, held     leaves the game\n"
+    "  F1, held         silences the announcer for the rest of the game\n"
+    "\n"
+    "Files:\n"
+    "  quorv.dat and quorvelin.bmp, the pictures and sounds and the shipped puzzle\n"
+    "  rotation, beside the program or in the installed data folder (for the\n"
+    "  packaged game /usr/share/games/quorv).  The game keeps each player's\n"
+    "  rotation in $XDG_STATE_HOME/quorv/ (~/.local/state/quorv/ when that is not\n"
+    "  set), unless it runs from a folder of its own that the player may write.\n"
+    "\n"
+    "See quorv(6) for more.\n";
+
+// The command line, read before anything of the library starts: --help and
+// --version answer on the terminal; anything else is refused.  -1 to play,
+// else the status to end with.
+int command_line(int argc, char **argv)
+{
+    if (argc < 2 || !argv) return -1;
+    for (int n = 1; n < argc; n++) {
+        const char *arg = argv[n] ? argv[n] : "";
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(HELP, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("quorv %s\n", QUORV_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+    std::fprintf(stderr, "quorv: unknown %s '%s' (quorv --help lists the options)\n",
+                 argv[1] && argv[1][0] == '-' ? "option" : "argument", argv[1] ? argv[1] : "");
+    return 2;
+}
 
 // How a game ended, as seen by the loops that unwind it.
 enum class Exit { none, escape, quit, restart };
@@ -212,6 +272,8 @@ int zeros()
 int game_main(int argc, char **argv)
 {
     if (neg != 1) {
+        int answered = command_line(argc, argv);
+        if (answered >= 0) return answered;
         if (yhyh6 == 1) return 0;
         int status = start_up(argc, argv);
         if (status != 0) return status;

@@ -11,9 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-// The data folder of an installed game, seen from the folder of its program.
+// The data folder of an installed game, seen from the folder of its program
+// (the build's install layout: PREFIX/games and PREFIX/share/games/quorv).
 #ifndef QUORV_DATA_FROM_BIN
-#define QUORV_DATA_FROM_BIN "../share/quorv"
+#define QUORV_DATA_FROM_BIN "../share/games/quorv"
 #endif
 
 namespace game {

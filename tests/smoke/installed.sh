@@ -16,13 +16,15 @@ prefix=$work/prefix
 trap 'chmod -R u+w "$prefix" 2>/dev/null; walk_cleanup' EXIT
 
 # --- what the install puts where ------------------------------------------------
-expected="bin/quorv
+expected="games/quorv
 share/applications/quorv.desktop
+share/games/quorv/quorv.dat
+share/games/quorv/quorvelin.bmp
 share/icons/hicolor/128x128/apps/quorv.png
 share/icons/hicolor/32x32/apps/quorv.png
 share/icons/hicolor/64x64/apps/quorv.png
-share/quorv/quorv.dat
-share/quorv/quorvelin.bmp"
+share/man/man6/quorv.6
+share/metainfo/invalid.quorv.quorv.metainfo.xml"
 cmake --install "$build" --prefix "$prefix" >"$SMOKE_OUT/install.log" || fail "cmake --install failed: $(cat "$SMOKE_OUT/install.log")"
 [ "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)" = "$expected" ] ||
     fail "installed files: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
@@ -30,7 +32,7 @@ DESTDIR=$work/staged cmake --install "$build" --prefix /usr/local >>"$SMOKE_OUT/
     fail "cmake --install with DESTDIR failed"
 [ "$(cd "$work/staged/usr/local" && find . -type f | sed 's|^\./||' | sort)" = "$expected" ] ||
     fail "files installed with DESTDIR: $(cd "$work/staged" && find . -type f | sort | tr '\n' ' ')"
-cmp -s "$prefix/share/quorv/quorvelin.bmp" "$build/quorvelin.bmp" || fail "the installed state file is not the built one"
+cmp -s "$prefix/share/games/quorv/quorvelin.bmp" "$build/quorvelin.bmp" || fail "the installed state file is not the built one"
 desktop-file-validate "$prefix/share/applications/quorv.desktop" >"$SMOKE_OUT/desktop.log" 2>&1 ||
     fail "desktop-file-validate: $(cat "$SMOKE_OUT/desktop.log")"
 grep -qx "Exec=quorv" "$prefix/share/applications/quorv.desktop" || fail "the menu entry does not start quorv"
@@ -39,7 +41,7 @@ grep -qx "Icon=quorv" "$prefix/share/applications/quorv.desktop" || fail "the me
 # --- the player: nobody may write the installed tree ---------------------------
 player=$work/player
 mkdir -p "$player" "$work/elsewhere" "$work/links"
-ln -s "$prefix/bin/quorv" "$work/links/quorv"
+ln -s "$prefix/games/quorv" "$work/links/quorv"
 as_player=()
 if [ "$(id -u)" = 0 ]; then
     # root writes anywhere: the game runs as an ordinary user instead
@@ -47,10 +49,10 @@ if [ "$(id -u)" = 0 ]; then
     as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 chmod -R a-w "$prefix"
-if "${as_player[@]}" sh -c "touch '$prefix/share/quorv/probe'" 2>/dev/null; then
+if "${as_player[@]}" sh -c "touch '$prefix/share/games/quorv/probe'" 2>/dev/null; then
     fail "the player can still write the installed tree: the test would prove nothing"
 fi
-shipped=$prefix/share/quorv/quorvelin.bmp
+shipped=$prefix/share/games/quorv/quorvelin.bmp
 shipped_sum=$(md5sum <"$shipped")
 colour=$(marker_colour "$shipped")
 [ "$(marker_slot "$shipped" "$colour")" = 1 ] || fail "the shipped state file does not start at slot 1"
@@ -61,10 +63,10 @@ run=0
 for how in path link full; do
     run=$((run + 1))
     case $how in
-    path) start_game_in "$work/elsewhere" env -u XDG_STATE_HOME HOME="$player" PATH="$prefix/bin:$PATH" \
+    path) start_game_in "$work/elsewhere" env -u XDG_STATE_HOME HOME="$player" PATH="$prefix/games:$PATH" \
               "${as_player[@]}" quorv ;;
     link) start_game_in "$work/elsewhere" env -u XDG_STATE_HOME HOME="$player" "${as_player[@]}" "$work/links/quorv" ;;
-    full) start_game_in / env -u XDG_STATE_HOME HOME="$player" "${as_player[@]}" "$prefix/bin/quorv" ;;
+    full) start_game_in / env -u XDG_STATE_HOME HOME="$player" "${as_player[@]}" "$prefix/games/quorv" ;;
     esac
     walk_to_first_puzzle "$state"
     xdotool keydown Escape
