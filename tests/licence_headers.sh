@@ -5,7 +5,8 @@
 # C and C++ files and headers, Python, shell scripts (by their name or by a
 # #! first line), CMake files and debian/rules.  The files are those git
 # knows or would add (tracked, and new ones not ignored); outside a git
-# checkout, every file but build folders.
+# checkout, every file but build folders.  A CMake build folder in the tree
+# (one with a CMakeCache.txt) is left out whatever its name.
 #   licence_headers.sh SOURCE-FOLDER
 set -euo pipefail
 top=$(cd "$1" && pwd)
@@ -34,6 +35,7 @@ checked=0
 missing=()
 while IFS= read -r -d '' f; do
     [ -f "$f" ] || continue   # deleted but not yet committed
+    case $f in */*) [ -f "${f%%/*}/CMakeCache.txt" ] && continue ;; esac   # a build folder
     is_source "$f" || continue
     checked=$((checked + 1))
     head -n 3 "$f" | grep -Eq '^(//|#|/\*|--) SPDX-License-Identifier: MIT( \*/)?$' || missing+=("$f")

@@ -29,8 +29,9 @@ game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev pyth
 # (llvm for llvm-symbolizer: without it the sanitizers' reports have no
 # function names, and the suppressions of the libraries' known leaks, which
 # name functions, match nothing)
+# (debhelper, lintian and appstream for the Debian packages' build and checks)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev llvm valgrind)
+               clang libclang-rt-14-dev llvm valgrind debhelper lintian appstream)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 
