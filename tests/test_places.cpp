@@ -56,12 +56,12 @@ struct Tree {
         file(rel + "/quorv.dat");
         file(rel + "/quorvelin.bmp", "shipped");
     }
-    // An installed prefix at rel: the program in bin, its files where the
+    // An installed prefix at rel: the program in games, its files where the
     // build puts them.
     std::string installed(const std::string &rel) const
     {
-        file(rel + "/bin/quorv");
-        const std::string data = rel + "/bin/" QUORV_DATA_FROM_BIN;
+        file(rel + "/games/quorv");
+        const std::string data = rel + "/games/" QUORV_DATA_FROM_BIN;
         file(data + "/quorv.dat");
         file(data + "/quorvelin.bmp", "shipped");
         return fs::canonical(at(data)).string();
@@ -123,7 +123,7 @@ TEST(Places, OwnFolderOrInstalledPrefix)
     Tree t;
     t.own_folder("build");
     const std::string data = t.installed("usr");
-    t.link("links/quorv", t.at("usr/bin/quorv"));
+    t.link("links/quorv", t.at("usr/games/quorv"));
     const std::string unset = "(unset)";
     struct Case {
         const char *what;
@@ -134,12 +134,12 @@ TEST(Places, OwnFolderOrInstalledPrefix)
     const std::vector<Case> cases = {
         {"a build folder keeps everything beside the program", t.at("build/quorv"), unset, t.at("home"),
          {t.at("build/quorv.dat"), t.at("build/quorvelin.bmp"), ""}, ""},
-        {"installed, with XDG_STATE_HOME", t.at("usr/bin/quorv"), t.at("xdg"), t.at("home"),
+        {"installed, with XDG_STATE_HOME", t.at("usr/games/quorv"), t.at("xdg"), t.at("home"),
          {data + "/quorv.dat", t.at("xdg/quorv/quorvelin.bmp"), data + "/quorvelin.bmp"}, t.at("xdg/quorv")},
-        {"installed, without XDG_STATE_HOME", t.at("usr/bin/quorv"), unset, t.at("home"),
+        {"installed, without XDG_STATE_HOME", t.at("usr/games/quorv"), unset, t.at("home"),
          {data + "/quorv.dat", t.at("home/.local/state/quorv/quorvelin.bmp"), data + "/quorvelin.bmp"},
          t.at("home/.local/state/quorv")},
-        {"installed, a relative XDG_STATE_HOME is ignored", t.at("usr/bin/quorv"), "state", t.at("home2") + "/",
+        {"installed, a relative XDG_STATE_HOME is ignored", t.at("usr/games/quorv"), "state", t.at("home2") + "/",
          {data + "/quorv.dat", t.at("home2/.local/state/quorv/quorvelin.bmp"), data + "/quorvelin.bmp"},
          t.at("home2/.local/state/quorv")},
         {"installed, started through a link", t.at("links/quorv"), t.at("xdg3"), t.at("home"),

@@ -115,6 +115,8 @@ done
 metainfo=$root/usr/share/metainfo/invalid.quorv.quorv.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 grep -q "^## $version " "$top/NEWS.md" || fail "NEWS.md has no entry for $version"
+zcat "$root/usr/share/man/man6/quorv.6.gz" | grep -E "^\.TH QUORV 6 .*\"quorv $version\"" >/dev/null ||
+    fail "the manual page is not the one of quorv $version"
 
 # the menu entry, the metainfo and the manual page
 desktop-file-validate "$root/usr/share/applications/quorv.desktop" >"$out/desktop.log" 2>&1 ||
