@@ -17,7 +17,7 @@ top=$(cd "$1" && pwd)
 need dpkg-buildpackage dpkg-dev dh debhelper lintian lintian appstreamcli appstream \
      desktop-file-validate desktop-file-utils Xvfb xvfb xdotool xdotool
 out=$(mkdir -p "$2" && cd "$2" && pwd)
-case $out in / | "$top" | "$HOME") fail "the output folder must be a folder of its own, not $out" ;; esac
+case $out in / | "$top" | "${HOME:-/}") fail "the output folder must be a folder of its own, not $out" ;; esac
 rm -rf "$out/build" "$out/root" "$out/home"
 mkdir -p "$out/build"
 

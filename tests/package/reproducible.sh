@@ -14,7 +14,7 @@ source "$here/lib.bash"
 top=$(cd "$1" && pwd)
 need dpkg-buildpackage dpkg-dev dh debhelper
 out=$(mkdir -p "$2" && cd "$2" && pwd)
-case $out in / | "$top" | "$HOME") fail "the output folder must be a folder of its own, not $out" ;; esac
+case $out in / | "$top" | "${HOME:-/}") fail "the output folder must be a folder of its own, not $out" ;; esac
 rm -rf "$out/first" "$out/second-build"
 epoch=$(changelog_time "$top")
 cores=$(nproc)
