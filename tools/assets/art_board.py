@@ -220,33 +220,32 @@ def solved_panel(a):
     """151, over the keyboard: a marquee sign to its edges, every bulb lit,
     a burst of light behind "SOLVED!" in gold, and the way on written on a
     ribbon under it.  The twinkling glints (158) fall across the sign."""
-    import art_screens as S
     w, h = KEYBOARD_AREA
     img = gfx.canvas(w, h, (0, 0, 0, 255))
     box = (0, 0, w - 1, h - 1)
-    inner, r2 = S.gold_rim(img, box, 10, 4, bright=True)
-    S.fill_grad(img, inner, "red", 0.42, 0.1, r2)
+    inner, r2 = gfx.gold_rim(img, box, 10, 4, bright=True)
+    gfx.fill_grad(img, inner, "red", 0.42, 0.1, r2)
     # a burst of light behind the word
     cx, cy = w // 2, 46
     burst = gfx.canvas(w, h)
-    gfx.rays(burst, (cx, cy), 22, S.rc("orange", 0.7), alpha=90, spread=0.06)
+    gfx.rays(burst, (cx, cy), 22, gfx.rc("orange", 0.7), alpha=90, spread=0.06)
     glow = gfx.canvas(w, h)
-    ImageDraw.Draw(glow).ellipse([cx - 120, cy - 44, cx + 120, cy + 44], fill=S.rc("orange", 0.75) + (120,))
+    ImageDraw.Draw(glow).ellipse([cx - 120, cy - 44, cx + 120, cy + 44], fill=gfx.rc("orange", 0.75) + (120,))
     burst.alpha_composite(glow.filter(ImageFilter.GaussianBlur(18)))
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).rounded_rectangle(inner, radius=r2, fill=255)
     clipped = gfx.canvas(w, h)
     clipped.paste(burst, (0, 0), mask)
     img.alpha_composite(clipped)
-    S.bulbs(img, (inner[0] + 5, inner[1] + 5, inner[2] - 5, inner[3] - 5), 15, radius=2)
-    S.shiny_text(img, (cx, cy), "SOLVED!", 46, face_="bold", width=3)
+    gfx.spread_bulbs(img, (inner[0] + 5, inner[1] + 5, inner[2] - 5, inner[3] - 5), 15, radius=2)
+    gfx.shiny_text(img, (cx, cy), "SOLVED!", 46, face_="bold", width=3)
     # the ribbon
     rb = (40, 78, w - 41, 98)
-    S.shadow(img, rb, 6, offset=(2, 2), blur=2)
-    rin, rr = S.gold_rim(img, rb, 6, 2)
-    S.fill_grad(img, rin, "purple", 0.5, 0.2, rr)
-    S.text(img, (cx, (rb[1] + rb[3]) // 2 + 1), "CLICK FOR THE NEXT PUZZLE", 12, fill=(255, 255, 255),
-           outline=S.rc("purple", 0.02), width=2, drop=False)
+    gfx.drop_shadow(img, rb, 6, offset=(2, 2), blur=2)
+    rin, rr = gfx.gold_rim(img, rb, 6, 2)
+    gfx.fill_grad(img, rin, "purple", 0.5, 0.2, rr)
+    gfx.outlined_text(img, (cx, (rb[1] + rb[3]) // 2 + 1), "CLICK FOR THE NEXT PUZZLE", 12, fill=(255, 255, 255),
+           outline=gfx.rc("purple", 0.02), width=2, drop=False)
     return q(img)
 
 
@@ -305,13 +304,12 @@ def curtain(w, h, side):
 def interlude(a):
     """207: the break after the fortieth puzzle, a stage with its curtains
     drawn open under a valance with gold fringe, a spotlight on the sign."""
-    import art_screens as S
     import art_common
     w, h = INTERLUDE_SIZE
     # the game screen's ground in its rounded corners, not black
     img = art_common.game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
     box = (0, 0, w - 1, h - 1)
-    inner, r2 = S.gold_rim(img, box, 12, 5, bright=True)
+    inner, r2 = gfx.gold_rim(img, box, 12, 5, bright=True)
     x0, y0, x1, y1 = inner
     stage = gfx.radial(w, h, (w // 2, 150), (110, 40, 170), (14, 4, 34), radius=300)
     # the stage floor: boards in perspective
@@ -345,11 +343,11 @@ def interlude(a):
 
     cx = w // 2
     plate = (cx - 150, 58, cx + 150, 114)
-    S.shadow(img, plate, 12, offset=(3, 4), blur=4)
-    pin, pr = S.gold_rim(img, plate, 12, 4)
-    S.fill_grad(img, pin, "purple", 0.35, 0.05, pr)
-    S.bulbs(img, (pin[0] + 6, pin[1] + 6, pin[2] - 6, pin[3] - 6), 14, radius=2)
-    S.shiny_text(img, (cx, (plate[1] + plate[3]) // 2 + 1), "INTERMISSION", 32, width=3)
+    gfx.drop_shadow(img, plate, 12, offset=(3, 4), blur=4)
+    pin, pr = gfx.gold_rim(img, plate, 12, 4)
+    gfx.fill_grad(img, pin, "purple", 0.35, 0.05, pr)
+    gfx.spread_bulbs(img, (pin[0] + 6, pin[1] + 6, pin[2] - 6, pin[3] - 6), 14, radius=2)
+    gfx.shiny_text(img, (cx, (plate[1] + plate[3]) // 2 + 1), "INTERMISSION", 32, width=3)
     # a little board of tiles spelling the message
     base = cell_base(board_picture())
     word = "NEW ROUND"
@@ -358,13 +356,13 @@ def interlude(a):
         if ch != " ":
             img.alpha_composite(tile_face(base, ch).crop((FACE_X - 2, 0, TILE_W, TILE_H)),
                                 (tx0 + k * PITCH_X + FACE_X - 2, 128))
-    S.text(img, (cx, 178), "ALL FORTY PUZZLES HAVE BEEN PLAYED", 13, fill=(255, 255, 255), outline=S.INK, width=2)
-    S.text(img, (cx, 198), "THE NEXT ROUND STARTS IN A MOMENT", 13, fill=(255, 255, 255), outline=S.INK, width=2)
+    gfx.outlined_text(img, (cx, 178), "ALL FORTY PUZZLES HAVE BEEN PLAYED", 13, fill=(255, 255, 255), outline=gfx.INK, width=2)
+    gfx.outlined_text(img, (cx, 198), "THE NEXT ROUND STARTS IN A MOMENT", 13, fill=(255, 255, 255), outline=gfx.INK, width=2)
     sign = (cx - 86, 222, cx + 86, 252)
-    S.shadow(img, sign, 10, offset=(2, 3), blur=3)
-    sin, sr = S.gold_rim(img, sign, 10, 3, bright=True)
-    S.fill_grad(img, sin, "red", 0.6, 0.25, sr)
-    S.text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=S.rc("red", 0.02),
+    gfx.drop_shadow(img, sign, 10, offset=(2, 3), blur=3)
+    sin, sr = gfx.gold_rim(img, sign, 10, 3, bright=True)
+    gfx.fill_grad(img, sin, "red", 0.6, 0.25, sr)
+    gfx.outlined_text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=gfx.rc("red", 0.02),
            width=2, drop=False)
     return q(img)
 

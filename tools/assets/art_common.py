@@ -100,7 +100,6 @@ def digit_glyph(ch, index, scale=4, threshold=0.42):
     f = gfx.font(100 * scale, "cond")
     measure = ImageDraw.Draw(Image.new("L", (1, 1)))
     ref = measure.textbbox((0, 0), "0", font=f)
-    sy = DIGIT_H * scale / (ref[3] - ref[1])
     sx = DIGIT_INK * scale / (ref[2] - ref[0])
     box = measure.textbbox((0, 0), ch, font=f)
     big = Image.new("L", (box[2] - box[0] + 4, ref[3] - ref[1] + 4), 0)

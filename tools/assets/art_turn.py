@@ -402,7 +402,6 @@ def menu_button(a):
     the whole face answers; lit, the rim and the face brighten, and nothing
     round them changes.  Both are opaque over the same picture (the lit one
     is drawn masked by the keyboard poll and opaque by the spin)."""
-    import art_screens as S
     w, h = MENU_BUTTON_SIZE
     fx0, fy0 = MENU_MAP_AT[0] - MENU_BUTTON_AT[0], MENU_MAP_AT[1] - MENU_BUTTON_AT[1]
     box = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
@@ -412,16 +411,16 @@ def menu_button(a):
     for n, lit in ((212, False), (213, True)):
         img = gfx.canvas(w, h)
         # the same shadow under both: lit, only the face, rim included, changes
-        S.shadow(img, box, radius, offset=(2, 3), blur=2)
-        inner, r2 = S.gold_rim(img, box, radius, 3, bright=lit)
+        gfx.drop_shadow(img, box, radius, offset=(2, 3), blur=2)
+        inner, r2 = gfx.gold_rim(img, box, radius, 3, bright=lit)
         if lit:
             # the rim's outer line changes too, so that the lit face is the whole hit map
-            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=S.rc("gold", 0.25))
-        S.face(img, inner, r2, MENU_FACE, lit=lit)
+            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=gfx.rc("gold", 0.25))
+        gfx.button_face(img, inner, r2, MENU_FACE, lit=lit)
         x0, y0, x1, y1 = inner
         # the label with a clear margin of face each side of it
         spaced_label(img, "MENU", (x0 + x1 + 1) // 2, (y0 + y1 + 1) // 2, x1 - x0 - 10, 18, "cond",
-                     (255, 252, 215) if lit else (255, 255, 255), S.rc(MENU_FACE, 0.05))
+                     (255, 252, 215) if lit else (255, 255, 255), gfx.rc(MENU_FACE, 0.05))
         a.bitmap(n, q(on_ground(img, MENU_BUTTON_AT)), WHO)
     a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
@@ -738,15 +737,14 @@ def win_dialog(a):
     d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
     gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
     # a spotlit disc with rays behind the trophy
-    import art_screens as S
     disc = gfx.canvas(w, h)
     dd = ImageDraw.Draw(disc)
-    dd.ellipse([26, 22, 176, 172], fill=S.rc("red", 0.5) + (255,))
-    gfx.rays(disc, (101, 97), 16, S.rc("red", 0.75), alpha=255, spread=0.07)
+    dd.ellipse([26, 22, 176, 172], fill=gfx.rc("red", 0.5) + (255,))
+    gfx.rays(disc, (101, 97), 16, gfx.rc("red", 0.75), alpha=255, spread=0.07)
     m = Image.new("L", (w, h), 0)
     ImageDraw.Draw(m).ellipse([30, 26, 172, 168], fill=255)
     ring = gfx.canvas(w, h)
-    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=S.rc("gold", 0.55) + (255,))
+    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=gfx.rc("gold", 0.55) + (255,))
     ring.paste(disc, (0, 0), m)
     img.alpha_composite(ring)
     img.alpha_composite(trophy(150, 160), (26, 20))
