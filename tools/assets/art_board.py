@@ -23,27 +23,26 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from art_common import BOARD_BOTTOM, FACE_X, board_ground, game_ground
 import gfx
+import layout as L
 import palette as P
 
 WHO = "board"
 
-TILE_W, TILE_H = 31, 27
-FACE_X, FACE_W = 5, 26   # the tile's face inside its picture; left of it, the gap to the next
-PITCH_X, PITCH_Y = 32, 37
-BOARD_AT = (155, 180)
-BOARD_SIZE = (351, 101)
-KEYBOARD_AT = (25, 332)
-KEYBOARD_AREA = (320, 116)   # the keyboard's own size, which replaces it
-INTERLUDE_AT = (160, 13)
-INTERLUDE_SIZE = (466, 299)
-MISS_SIZE = 70
-STAR_SIZE = (15, 15)
+TILE_W, TILE_H = L.TILES_SIZE
+FACE_W = TILE_W - FACE_X
+PITCH_X, PITCH_Y = L.TILE_PITCH
+BOARD_AT = L.BOARD_AT
+BOARD_SIZE = L.BOARD_SIZE
+KEYBOARD_AREA = L.SOLVED_PANEL_SIZE   # the keyboard's own size, which replaces it
+INTERLUDE_AT = L.INTERLUDE_AT
+INTERLUDE_SIZE = L.INTERLUDE_SIZE
+MISS_SIZE = L.MISS_MARK_SIZE[0]
+STAR_SIZE = L.STAR_SIZE
 
 SS = 4   # supersampling of shapes
 
-BOARD_TOP = (16, 12, 40)
-BOARD_BOTTOM = (6, 4, 18)
 WELL = (36, 34, 86)
 GOLD = (255, 205, 60)
 
@@ -59,31 +58,8 @@ def smooth(w, h, draw_fn):
     return big.resize((w, h), Image.LANCZOS)
 
 
-def backdrop(a, at, size):
-    """The game screen (asset 1) under an opaque picture placed at `at`."""
-    x, y = at
-    w, h = size
-    import art_common
-    return art_common.game_ground().crop((x, y, x + w, y + h))
-
-
 # --------------------------------------------------------------------------
 # The board and its tiles
-
-def band(y):
-    """The board's colour at row y: every row of tiles lies on the same
-    shading, so that a tile drawn in any row fits the board round it."""
-    t = (y % PITCH_Y) / (PITCH_Y - 1)
-    return gfx.mix(BOARD_TOP, BOARD_BOTTOM, t)
-
-
-def board_ground(img, x0, x1, y0=0):
-    """The board's shading over columns x0..x1 of img, from img row 0 (board
-    row y0)."""
-    d = ImageDraw.Draw(img)
-    for y in range(img.height):
-        d.line([(x0, y), (x1, y)], fill=band(y0 + y) + (255,))
-
 
 def board_picture():
     """The empty board: a dark scoreboard with 33 recessed wells, each the
@@ -304,10 +280,9 @@ def curtain(w, h, side):
 def interlude(a):
     """207: the break after the fortieth puzzle, a stage with its curtains
     drawn open under a valance with gold fringe, a spotlight on the sign."""
-    import art_common
     w, h = INTERLUDE_SIZE
     # the game screen's ground in its rounded corners, not black
-    img = art_common.game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
+    img = game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
     box = (0, 0, w - 1, h - 1)
     inner, r2 = gfx.gold_rim(img, box, 12, 5, bright=True)
     x0, y0, x1, y1 = inner
@@ -363,7 +338,7 @@ def interlude(a):
     sin, sr = gfx.gold_rim(img, sign, 10, 3, bright=True)
     gfx.fill_grad(img, sin, "red", 0.6, 0.25, sr)
     gfx.outlined_text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=gfx.rc("red", 0.02),
-           width=2, drop=False)
+                      width=2, drop=False)
     return q(img)
 
 
@@ -371,12 +346,12 @@ def build(a):
     board = board_picture()
     base = cell_base(board)
     for n in range(26):
-        a.bitmap(24 + n, q(tile_face(base, chr(65 + n))), WHO)
-    a.bitmap(50, q(tile_face(base)), WHO)
-    a.bitmap(69, q(board), WHO)
+        a.bitmap(L.TILES + n, q(tile_face(base, chr(65 + n))), WHO)
+    a.bitmap(L.FACE_DOWN, q(tile_face(base)), WHO)
+    a.bitmap(L.BOARD, q(board), WHO)
     for frame in range(5):
-        a.bitmap(142 + frame, sparkle(frame), WHO)
-    a.bitmap(152, miss_mark(), WHO)
-    a.bitmap(151, solved_panel(a), WHO)
-    a.bitmap(158, star_sprite(), WHO)
-    a.bitmap(207, interlude(a), WHO)
+        a.bitmap(L.SPARKLE + frame, sparkle(frame), WHO)
+    a.bitmap(L.MISS_MARK, miss_mark(), WHO)
+    a.bitmap(L.SOLVED_PANEL, solved_panel(a), WHO)
+    a.bitmap(L.STAR, star_sprite(), WHO)
+    a.bitmap(L.INTERLUDE, interlude(a), WHO)

@@ -19,23 +19,23 @@ Places and limits (what the game draws where, and what takes it away again):
 import numpy as np
 from PIL import Image, ImageDraw
 
-import art_board
 import art_common
 import gfx
+import layout as L
 import palette as P
 
 WHO = "features"
 
-BOARD_AT = (155, 180)
-BOARD_W, BOARD_H = 351, 101
+BOARD_AT = L.BOARD_AT
+BOARD_W, BOARD_H = L.BOARD_SIZE
 BONUS_TEXT = (315, 241)
 GRAB_TEXT = (305, 233)
 # font 52's digits (a minus is narrower than a digit)
 CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 
-BANDIT_AT = (265, 18)
+BANDIT_AT = L.BANDIT_AT
 BANDIT_W, BANDIT_H = 360, 292   # to the saved area's right edge and the stop bay's foot: no piece of either shows
-HEAD_AT = (361, 73)          # and 5 higher on every other frame
+HEAD_AT = L.BANDIT_HEAD_AT   # and 5 higher on every other frame
 # the head in the middle of its picture, and so over the middle of the scene
 # with the bandit's body under it
 HEAD_W, HEAD_H = 2 * (BANDIT_AT[0] + BANDIT_W // 2 - HEAD_AT[0]), 96
@@ -44,9 +44,9 @@ HEAD_BOB = 5
 PLATE = P.KEY_RGB[44]        # the money boxes' own cream
 # the inner edges of a panel's side bulbs, their halos included (its rim 4,
 # the bulbs 7 in from it, a halo of 4)
-BULB_X1, BULB_X2 = art_board.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
+BULB_X1, BULB_X2 = art_common.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
 # the middle of a panel's face, where its title and lines stand
-SIGN_MID = (art_board.FACE_X + BOARD_W - 1) / 2
+SIGN_MID = (art_common.FACE_X + BOARD_W - 1) / 2
 
 
 def q(img, masked=False):
@@ -100,7 +100,7 @@ def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", f
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
     # rounder than a tile's, so that no piece of a tile shows round it
-    box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
+    box = (art_common.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
     inner, r2 = gfx.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
     if face_fn:
@@ -113,7 +113,7 @@ def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", f
     gfx.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
     if sub:
         gfx.outlined_text(img, (cx, bulb_box[3] - 14), sub, 12, fill=(255, 255, 255), outline=gfx.rc(name, 0.02), width=2,
-               drop=False)
+                          drop=False)
     return img
 
 
@@ -137,7 +137,7 @@ def money_plate(img, text_at, cells, name, before=None, after=None, ink=None, si
     for words, x, anchor in ((before, box[0] - gap, "rm"), (after, box[2] + gap, "lm")):
         if words:
             gfx.outlined_text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
-                   drop=False)
+                              drop=False)
     return box
 
 
@@ -148,7 +148,8 @@ def double_panel():
         d.ellipse([x - 21, 27, x + 21, 69], fill=gfx.rc("gold", 0.1))
         d.ellipse([x - 19, 29, x + 19, 67], fill=gfx.rc("gold", 0.95))
         d.ellipse([x - 15, 33, x + 15, 63], fill=gfx.rc("red", 0.45))
-        gfx.outlined_text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2, drop=False)
+        gfx.outlined_text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2,
+                          drop=False)
     return img
 
 
@@ -164,7 +165,8 @@ def balanced_words(img, box, before, after, size=11, gap=8, ink=None):
     assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the words round the plate run into the bulbs"
     mid = (box[1] + box[3]) // 2 + 1
     for words, x, anchor in ((before, box[0] - 3 - gap, "rm"), (after, right, "rm")):
-        gfx.outlined_text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor, drop=False)
+        gfx.outlined_text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
+                          drop=False)
 
 
 def bonus_panel():
@@ -313,7 +315,7 @@ def bandit_scene():
     spotlight(img, inner, r2, "red", (w // 2, 128), 0.6, 0.06, (190, 150))
     cx = w // 2
     gfx.spread_bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
-            skip=(cx - 130, h - 46, cx + 130, h))
+                     skip=(cx - 130, h - 46, cx + 130, h))
     gfx.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
     hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
@@ -366,24 +368,25 @@ def bandit_scene():
     img.alpha_composite(gfx.supersample(body, w, h, scale=3))
     # the sack's words about its middle, clear of its outline
     sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 24
-    gfx.outlined_text(img, (sack_x, sack_y), "$", 30, fill=gfx.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
+    gfx.outlined_text(img, (sack_x, sack_y), "$", 30, fill=gfx.rc("gold", 1.0), outline=(70, 40, 0), width=2,
+                      drop=False)
     gfx.outlined_text(img, (sack_x, sack_y + 22), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
-           drop=False)
+                      drop=False)
     gfx.outlined_text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=gfx.rc("red", 0.02),
-           width=2, drop=False)
+                      width=2, drop=False)
     gfx.outlined_text(img, (cx, h - 17), "EVERY BANK IS SAFE", 12, fill=gfx.rc("gold", 0.95), outline=gfx.rc("red", 0.02),
-           width=2, drop=False)
+                      width=2, drop=False)
     return q(img, masked=True)
 
 
 def build(a):
-    a.bitmap(175, bandit_scene(), WHO)
-    a.bitmap(176, bandit_head(), WHO)
-    a.bitmap(178, q(bounce_panel(), masked=True), WHO)
-    a.bitmap(190, q(double_panel(), masked=True), WHO)
-    a.bitmap(191, q(grab_panel(), masked=True), WHO)
-    a.bitmap(192, q(bonus_panel(), masked=True), WHO)
-    a.bitmap(181, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
-                    masked=True), WHO)
-    a.bitmap(220, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
-                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)
+    a.bitmap(L.BANDIT, bandit_scene(), WHO)
+    a.bitmap(L.BANDIT_HEAD, bandit_head(), WHO)
+    a.bitmap(L.BOUNCE_PANEL, q(bounce_panel(), masked=True), WHO)
+    a.bitmap(L.DOUBLE_PANEL, q(double_panel(), masked=True), WHO)
+    a.bitmap(L.GRAB_PANEL, q(grab_panel(), masked=True), WHO)
+    a.bitmap(L.BONUS_PANEL, q(bonus_panel(), masked=True), WHO)
+    a.bitmap(L.REVEAL_PANEL, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
+                               masked=True), WHO)
+    a.bitmap(L.END_OF_TURN_PANEL, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
+                                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)

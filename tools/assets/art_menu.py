@@ -27,11 +27,12 @@ from PIL import Image, ImageDraw
 
 import art_common
 import gfx
+import layout as L
 import palette as P
 
 WHO = "menu"
 
-PANEL_AT = (86, 22)
+PANEL_AT = L.MENU_PANEL_AT
 PANEL_W, PANEL_H = 468, 430
 
 # Entries: key colour -> the button's box on the screen (corners inclusive).
@@ -476,7 +477,7 @@ def sign(img, box):
     cx = (x0 + x1) // 2
     gfx.shiny_text(img, (cx, iy0 + 27), "QUORV", 29, face_="serif", width=3)
     gfx.outlined_text(img, (cx, iy1 - 19), "THE MENU", 14, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2,
-           drop=False)
+                      drop=False)
 
 
 def panel_art():
@@ -511,8 +512,10 @@ def panel_art():
         t = 0.45 + 0.5 * (x - sx0) / (sx1 - sx0)
         d.line([(x, sy - 1), (x, sy + 1)], fill=gfx.rc("purple", t))
     d.polygon([(sx1 - 9, sy - 5), (sx1, sy), (sx1 - 9, sy + 5)], fill=gfx.rc("purple", 0.95))
-    gfx.outlined_text(img, (left[0] + 26, sy), "WEAKER", 9, fill=gfx.rc("purple", 0.75), outline=gfx.INK, width=2, drop=False)
-    gfx.outlined_text(img, (right[2] - 30, sy), "STRONGER", 9, fill=gfx.rc("purple", 1.0), outline=gfx.INK, width=2, drop=False)
+    gfx.outlined_text(img, (left[0] + 26, sy), "WEAKER", 9, fill=gfx.rc("purple", 0.75), outline=gfx.INK, width=2,
+                      drop=False)
+    gfx.outlined_text(img, (right[2] - 30, sy), "STRONGER", 9, fill=gfx.rc("purple", 1.0), outline=gfx.INK, width=2,
+                      drop=False)
 
     # back to the game, and quitting
     button(img, box_in_panel(BOXES[BACK]), MAIN, "BACK TO THE GAME", size=22, bright=True)
@@ -537,8 +540,8 @@ def build(a):
         raise SystemExit("asset builder: the menu panel is not where the game draws it")
 
     stage = backdrop()
-    a.bitmap(211, P.quantize(stage), WHO)
-    ground = gfx.Scene(np.asarray(a.get(211), dtype=np.uint8), WHO)
+    a.bitmap(L.MENU_BACKDROP, P.quantize(stage), WHO)
+    ground = gfx.Scene(np.asarray(a.get(L.MENU_BACKDROP), dtype=np.uint8), WHO)
     data = np.array(ground.over(panel_art(), *PANEL_AT), dtype=np.uint8)
 
     fill = P.nearest(LETTER_RGB)
@@ -572,5 +575,5 @@ def build(a):
             if data[y, x] != fill or not np.array_equal(area, mask):
                 raise SystemExit(f"asset builder: the seed ({sx}, {sy}) of {words} does not fill its letter")
 
-    a.bitmap(209, P.indexed(data), WHO)
-    a.bitmap(210, hit_map(), WHO)
+    a.bitmap(L.MENU_PANEL, P.indexed(data), WHO)
+    a.bitmap(L.MENU_PANEL_MAP, hit_map(), WHO)

@@ -14,7 +14,9 @@ the palette's own ramps, so gradients step through palette entries cleanly.
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import art_turn
 import gfx
+import layout as L
 import palette as P
 
 WHO = "screens"
@@ -24,30 +26,30 @@ WHO = "screens"
 
 # Two-choice buttons (window choice and mode): 195x90, the right one 313 to the right.
 CHOICE_W, CHOICE_H, CHOICE_GAP = 195, 90, 313
-WINDOW_CHOICE = (66, 333)      # buttons 214..217 and hit map 188
-MODE_CHOICE = (68, 195)        # buttons 184..187 and hit map 188
+WINDOW_CHOICE = L.TWO_CHOICE_MAP_WINDOW_AT      # buttons 214..217 and hit map 188
+MODE_CHOICE = L.TWO_CHOICE_MAP_MODE_AT          # buttons 184..187 and hit map 188
 
 # Title buttons: lit pictures at these places; the hit map 91 is drawn at (0, 368).
 TITLE_BUTTONS = [  # key colour, asset, x, y, label, ramp
-    (2, 88, 3, 363, "PLAY", "red"),
-    (3, 89, 219, 363, "HELP", "blue"),
-    (4, 90, 434, 363, "CREDITS", "purple"),
+    (2, L.PLAY_LIT, *L.PLAY_LIT_AT, "PLAY", "red"),
+    (3, L.HELP_LIT, *L.HELP_LIT_AT, "HELP", "blue"),
+    (4, L.CREDITS_LIT, *L.CREDITS_LIT_AT, "CREDITS", "purple"),
 ]
 TITLE_W, TITLE_H = 203, 100
-TITLE_MAP = (91, 0, 368)
-TITLE_BAR = (193, 0, 366)
-LOGO = (174, 62, 138)
+TITLE_MAP = (L.TITLE_MAP, *L.TITLE_MAP_AT)
+TITLE_BAR = (L.TITLE_BAR, *L.TITLE_BAR_AT)
+LOGO = (L.LOGO, *L.LOGO_AT)
 LOGO_W, LOGO_H = 516, 200
 
 # Help panel 194 at (85, 3); its topic map 195 and pages 196..202 sit in it.
-HELP_PANEL_AT = (85, 3)
+HELP_PANEL_AT = L.HELP_PANEL_AT
 HELP_TOPICS = [
     "HOW A TURN GOES", "THE LIGHT BAR", "SPECIAL LIGHTS", "THE KEYBOARD",
     "SEATS & COMPUTERS", "MONEY & TARGET", "MENU, F1 & ESCAPE",
 ]
 HELP_PANEL_W, HELP_PANEL_H = 470, 355
-HELP_MAP_OFF = (28, 221)      # where 195 sits in the panel
-HELP_PAGE_OFF = (12, 9)       # where the pages 196..202 sit in the panel
+HELP_MAP_OFF = L.HELP_MAP_OFFSET      # where 195 sits in the panel
+HELP_PAGE_OFF = L.HELP_PAGE_OFFSET    # where the pages 196..202 sit in the panel
 HELP_PAGE_W, HELP_PAGE_H = 446, 205
 TOPIC_W, TOPIC_H, TOPIC_COLS, TOPIC_DX, TOPIC_DY = 203, 28, 2, 211, 32
 
@@ -107,10 +109,10 @@ HELP_TEXT = [
 SEAT_W, SEAT_H = 46, 52        # a key of the seats and computer-seats rows (and its lit picture)
 SEAT_PITCH = 48
 ROW_H = SEAT_H + 18            # the keys and the little figures under them
-SEATS_ROW = (97, 200, 310)        # row picture and its place; hit map 99 at the same place
-COMPS_ROW = (103, 170, 310)       # hit map 101 at the same place
-SEATS_LABEL = (98, 95, 197)
-COMPS_LABEL = (102, 92, 193)
+SEATS_ROW = (L.SEATS_ROW, *L.SEATS_ROW_AT)        # row picture and its place; hit map 99 at the same place
+COMPS_ROW = (L.COMPUTERS_ROW, *L.COMPUTERS_ROW_AT)  # hit map 101 at the same place
+SEATS_LABEL = (L.SEATS_LABEL, *L.SEATS_LABEL_AT)
+COMPS_LABEL = (L.COMPUTERS_LABEL, *L.COMPUTERS_LABEL_AT)
 LABEL_W, LABEL_H = 456, 88
 SEAT_LIT = {2: 92, 3: 93, 4: 94, 5: 95, 6: 96}   # lit button showing this digit
 COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
@@ -121,18 +123,18 @@ COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
 # holding the screen as it is around it.
 STEP_W, STEP_PITCH, STEP_RISE, FLOOR_Y = 96, 100, 25, 452
 TARGETS = [  # key colour, lit asset, its place, the step's top left, label, line under it, colour
-    (1, 164, (220, 243), (220, 378), "60 000", "A QUICK GAME", "blue"),
-    (2, 161, (220, 353), (320, 353), "200 000", "THE CLASSIC", "green"),
-    (3, 162, (22, 297), (420, 328), "500 000", "A LONG GAME", "orange"),
-    (4, 163, (415, 297), (520, 303), "NO LIMIT", "ON AND ON", "red"),
+    (1, L.TARGET_60000_LIT, L.TARGET_60000_LIT_AT, (220, 378), "60 000", "A QUICK GAME", "blue"),
+    (2, L.TARGET_200000_LIT, L.TARGET_200000_LIT_AT, (320, 353), "200 000", "THE CLASSIC", "green"),
+    (3, L.TARGET_500000_LIT, L.TARGET_500000_LIT_AT, (420, 328), "500 000", "A LONG GAME", "orange"),
+    (4, L.NO_LIMIT_LIT, L.NO_LIMIT_LIT_AT, (520, 303), "NO LIMIT", "ON AND ON", "red"),
 ]
-TARGET_MAP = (160, 0, 248)
+TARGET_MAP = (L.TARGET_MAP, *L.TARGET_MAP_AT)
 TARGET_LIT_SIZE = (max(b[0] + STEP_W - p[0] for _, _, p, b, _, _, _ in TARGETS),
                    max(FLOOR_Y + 1 - p[1] for _, _, p, b, _, _, _ in TARGETS))
 
 # The splash's link, 238 < x <= 402 and 411 < y <= 422 on the screen.
-SPLASH_AT = (86, 126)
-SPLASH_W, SPLASH_H = 468, 310
+SPLASH_AT = L.SPLASH_AT
+SPLASH_W, SPLASH_H = L.SPLASH_SIZE
 LINK = (239, 412, 402, 422)
 
 # ---------------------------------------------------------------------------
@@ -194,7 +196,7 @@ def window_choice(a, bg):
     gfx.shiny_text(heading, (cx, 46), "HOW DO YOU", 30)
     gfx.shiny_text(heading, (cx, 80), "WANT TO WATCH", 30)
     gfx.outlined_text(heading, (cx, 113), "THE SHOW?", 22, fill=(255, 255, 255), outline=gfx.INK)
-    scene.put(a, 218, heading, 136, 124)
+    scene.put(a, L.WINDOW_HEADING, heading, *L.WINDOW_HEADING_AT)
 
     x, y = WINDOW_CHOICE
     for n, lit, label, sub, name, icon, bx in ((214, False, "WINDOW", "ON THE DESKTOP", "blue", icon_window, x),
@@ -213,7 +215,7 @@ def window_choice(a, bg):
         gfx.outlined_text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 + 14), sub, 10, fill=gfx.rc("gold", 0.9),
              outline=gfx.rc(name, 0.05), width=2, drop=False)
         a.bitmap(n, scene.over(img, bx, y), WHO)
-    a.bitmap(188, two_choice_map(), WHO)
+    a.bitmap(L.TWO_CHOICE_MAP, two_choice_map(), WHO)
 
 
 def two_choice_map():
@@ -237,7 +239,7 @@ def letter_tiles(img, cx, cy, letters, tile=30, gap=6):
         else:
             gfx.fill_grad(img, inner, "gold", 1.0, 0.8, r2)
             gfx.outlined_text(img, ((box[0] + box[2]) // 2 + 1, (box[1] + box[3]) // 2 + 1), ch, 20, fill=NAVY, outline=None,
-                 drop=False)
+                              drop=False)
         x += tile + gap
 
 
@@ -258,7 +260,8 @@ def splash(a, bg):
     bx0, by0, bx1, by1 = inner
     gfx.spread_bulbs(img, (bx0 + 9, by0 + 9, bx1 - 9, by1 - 9), 17, radius=3, skip=(pill[0] - 12, pill[1] - 8, pill[2] + 12, h))
     cx = (box[0] + box[2]) // 2
-    gfx.outlined_text(img, (cx, 38), "TONIGHT ON YOUR SCREEN", 13, fill=gfx.rc("gold", 0.9), outline=gfx.INK, width=2, drop=False)
+    gfx.outlined_text(img, (cx, 38), "TONIGHT ON YOUR SCREEN", 13, fill=gfx.rc("gold", 0.9), outline=gfx.INK, width=2,
+                      drop=False)
     gfx.shiny_text(img, (cx, 98), "QUORV", 92, face_="serif", width=4)
     gfx.glint(img, 112, 62, 11)
     gfx.glint(img, 356, 132, 8)
@@ -274,7 +277,7 @@ def splash(a, bg):
     d.text(((lx0 + lx1) // 2, ly0 + 5), "visit the quorv web page", font=gfx.font(link_size, "bold"),
            fill=gfx.rc("teal", 0.85), anchor="mm")
     d.line([(lx0 + 4, ly1 - 0), (lx1 - 4, ly1 - 0)], fill=gfx.rc("teal", 0.7))
-    scene.put(a, 206, img, *SPLASH_AT)
+    scene.put(a, L.SPLASH, img, *SPLASH_AT)
 
 
 def logo_art():
@@ -473,7 +476,7 @@ def help_screens(a, scene):
     inner, r2 = gfx.gold_rim(panel, box, 6, 5)
     gfx.fill_grad(panel, inner, "blue", 0.3, 0.04, r2)
     gfx.spread_bulbs(panel, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 16, radius=2,
-          skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
+                     skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
     # the page area when no topic is pointed at
     ox, oy = HELP_PAGE_OFF
     pa = (ox + 1, oy + 1, ox + HELP_PAGE_W - 3, oy + HELP_PAGE_H - 3)
@@ -500,8 +503,8 @@ def help_screens(a, scene):
     x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
     gfx.outlined_text(panel, (x + (TOPIC_W - 2) // 2, y + (TOPIC_H - 3) // 2), "CLICK ELSEWHERE TO CLOSE", 11,
          fill=gfx.rc("gold", 0.85), outline=gfx.INK, width=2, drop=False)
-    scene.put(a, 194, panel, px, py)
-    a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
+    scene.put(a, L.HELP_PANEL, panel, px, py)
+    a.bitmap(L.HELP_MAP, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
     # each topic's page: the page itself over the panel's page area, and the
     # topic grid under it with that topic's pill lit, so the pointed topic shows
     x0, top, x1, bottom = help_page_box()
@@ -513,7 +516,7 @@ def help_screens(a, scene):
         shown.alpha_composite(lit, places[t])
         shown.alpha_composite(help_page(HELP_TOPICS[t], body, size), (ox, oy))
         shown = shown.crop((ox, oy, ox + HELP_PAGE_W, grid_bottom))
-        a.bitmap(196 + t, q(shown), WHO)
+        a.bitmap(L.HELP_PAGES + t, q(shown), WHO)
 
 
 def lamp_ring(img, box, spacing, radius=2):
@@ -584,23 +587,23 @@ def credits(a, scene):
         ty = tp[3] + 14 + 15 * k
         gfx.outlined_text(img, (cx - 3, ty), tag, 13, fill=gfx.rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
         gfx.outlined_text(img, (cx + 4, ty), name, 13, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
-    scene.put(a, 205, img, x, y)
+    scene.put(a, L.CREDITS, img, x, y)
 
 
 def mode_screen(a, bg):
     scene = gfx.Scene(bg, WHO)
     heading, inner = gfx.plate(600, 60, "red", radius=16, t=(0.45, 0.08))
     gfx.spread_bulbs(heading, (inner[0] + 8, inner[1] + 6, inner[2] - 8, inner[3] - 6), 18, radius=2,
-          skip=(inner[0] + 40, inner[1] + 2, inner[2] - 40, inner[3] - 2))
+                     skip=(inner[0] + 40, inner[1] + 2, inner[2] - 40, inner[3] - 2))
     gfx.shiny_text(heading, (296, 26), "CHOOSE THE GAME MODE", 30, width=3)
-    scene.put(a, 183, heading, 20, 128)
+    scene.put(a, L.MODE_HEADING, heading, *L.MODE_HEADING_AT)
     x, y = MODE_CHOICE
     for n, lit, label, sub, name, bx in ((184, False, "MODE 1", "YOU STOP IT", "green", x),
                                          (185, True, "MODE 1", "YOU STOP IT", "green", x),
                                          (186, False, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP),
                                          (187, True, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP)):
         img, _ = gfx.show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=28, sub=sub, radius=16,
-                             bulb_spacing=15)
+                                 bulb_spacing=15)
         a.bitmap(n, scene.over(img, bx, y), WHO)
     # the descriptions: one width, each centred under its own button (the
     # buttons' faces run from 4 to 187 of their 195)
@@ -617,7 +620,7 @@ def mode_screen(a, bg):
         gfx.fill_grad(im, ib, "purple", 0.25, 0.05, r2)
         mid = left + desc_w // 2
         gfx.outlined_text(im, (mid, 17), line1, gfx.fit_text(line1, desc_w - 16, 15), fill=gfx.rc("gold", 0.97), outline=gfx.INK, width=2,
-             drop=False)
+                          drop=False)
         gfx.outlined_text(im, (mid, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
         gfx.outlined_text(im, (mid, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
         a.bitmap(n, scene.over(im, *at), WHO)
@@ -684,7 +687,8 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
         regions.append((n * SEAT_PITCH + 1, 1, n * SEAT_PITCH + SEAT_W - 2, SEAT_H - 2, colours[n]))
         cx = n * SEAT_PITCH + SEAT_W // 2
         if digit == 0:
-            gfx.outlined_text(im, (cx, SEAT_H + 10), "NONE", 10, fill=gfx.rc("gold", 0.95), outline=gfx.INK, width=1, drop=False)
+            gfx.outlined_text(im, (cx, SEAT_H + 10), "NONE", 10, fill=gfx.rc("gold", 0.95), outline=gfx.INK, width=1,
+                              drop=False)
         else:
             step = 8 if icon == "person" else 9
             x = cx - (digit * step - 1) // 2
@@ -703,13 +707,13 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
     head, inner = gfx.plate(LABEL_W, LABEL_H + 12 * (len(lines) - 1), "red", radius=16, t=(0.45, 0.06))
     # bulbs down the plate's ends only, so the heading and its lines stand clear
     gfx.spread_bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2,
-          skip=(inner[0] + 24, inner[1] - 1, inner[2] - 24, inner[3] + 1))
+                     skip=(inner[0] + 24, inner[1] - 1, inner[2] - 24, inner[3] + 1))
     cx = (inner[0] + inner[2]) // 2
     top = inner[1] + (24 if len(lines) > 1 else 27)
     gfx.shiny_text(head, (cx, top), heading, gfx.fit_text(heading, inner[2] - inner[0] - 64, 28), width=3)
     for k, line in enumerate(lines):
         gfx.outlined_text(head, (cx, top + 26 + 17 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=gfx.INK, width=2,
-             drop=False)
+                          drop=False)
     # the console, in the label's own terms
     cb = tuple(v - o for v, o in zip(console, (lx, ly, lx, ly)))
     gfx.drop_shadow(lab, cb, 14, offset=(3, 4), blur=4)
@@ -761,10 +765,10 @@ def target_step(h, label, sub, name, lit=False):
     ss = min(gfx.fit_text(t[5], x1 - x0 - 14, 11, "cond") for t in TARGETS)
     if lit:
         gfx.outlined_text(img, (cx, y0 + 52), sub, ss, fill=(60, 16, 0), face_="cond", outline=(255, 236, 170), width=1,
-             drop=False)
+                          drop=False)
     else:
         gfx.outlined_text(img, (cx, y0 + 52), sub, ss, fill=gfx.rc("gold", 0.97), face_="cond", outline=gfx.rc(name, 0.02), width=1,
-             drop=False)
+                          drop=False)
     return img
 
 
@@ -775,7 +779,7 @@ def target_screen(a, bg):
     gfx.spread_bulbs(heading, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
     gfx.shiny_text(heading, (276, 40), "PLAY TO WHICH TARGET?", 32, width=3)
     gfx.outlined_text(heading, (276, 71), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=gfx.INK,
-         width=2, drop=False)
+                      width=2, drop=False)
     scene.paste(scene.over(heading, 40, 96), 40, 96)
 
     # the trophy on the left, where the climb leads
@@ -792,14 +796,13 @@ def target_screen(a, bg):
     ImageDraw.Draw(ring).ellipse([22, 10, 168, 156], fill=gfx.rc("purple", 0.3) + (255,))
     ring.paste(disc, (0, 0), m)
     cup.alpha_composite(ring)
-    import art_turn
     cup.alpha_composite(art_turn.trophy(150, 160), (20, 8))
     pb = (22, 166, 167, 196)
     gfx.drop_shadow(cup, pb, 8, offset=(2, 2), blur=2)
     ib, r2 = gfx.gold_rim(cup, pb, 8, 3)
     gfx.fill_grad(cup, ib, "red", 0.5, 0.15, r2)
     gfx.outlined_text(cup, ((pb[0] + pb[2]) // 2, (pb[1] + pb[3]) // 2), "CLIMB TO WIN", 13, fill=(255, 250, 215),
-         outline=(60, 0, 10), width=2, drop=False)
+                      outline=(60, 0, 10), width=2, drop=False)
     scene.paste(scene.over(cup, 18, 250), 18, 250)
 
     # the staircase; every step a button
@@ -810,7 +813,7 @@ def target_screen(a, bg):
         stairs.alpha_composite(target_step(FLOOR_Y + 1 - y, label, sub, name), (x, y))
         regions.append((x + 1, y + 1 - TARGET_MAP[2], x + STEP_W - 2, FLOOR_Y - 1 - TARGET_MAP[2], colour))
     scene.paste(scene.over(stairs, 0, 0), 0, 0)
-    a.bitmap(159, P.indexed(scene.idx), WHO)
+    a.bitmap(L.TARGET_SCREEN, P.indexed(scene.idx), WHO)
     a.bitmap(TARGET_MAP[0], region_map(640, 480 - TARGET_MAP[2], regions), WHO)
     for colour, asset, (lx, ly), (x, y), label, sub, name in TARGETS:
         # one size for all four (the largest reach): the rest is the screen
@@ -820,7 +823,7 @@ def target_screen(a, bg):
 
 
 def build(a):
-    bg = np.asarray(a.get(70), dtype=np.uint8)
+    bg = np.asarray(a.get(L.BACKDROP), dtype=np.uint8)
 
     window_choice(a, bg)
     splash(a, bg)
@@ -829,7 +832,7 @@ def build(a):
 
 def build_setup(a):
     """The set-up screens, a part of their own beside the screens before them."""
-    bg = np.asarray(a.get(70), dtype=np.uint8)
+    bg = np.asarray(a.get(L.BACKDROP), dtype=np.uint8)
     mode_screen(a, bg)
 
     made = set()
@@ -840,4 +843,4 @@ def build_setup(a):
                COMP_LIT, made, "monitor")
     target_screen(a, bg)
 
-    a.bitmap(182, P.blank(8, 8), WHO)
+    a.bitmap(L.UNUSED, P.blank(8, 8), WHO)

@@ -253,7 +253,7 @@ def button_face(img, box, radius, name, lit=False, gloss=True):
 
 
 def outlined_text(img, xy, s, size, fill=(255, 255, 255), face_="bold", outline=INK, width=2, anchor="mm",
-         drop=True, spacing=2):
+                  drop=True, spacing=2):
     d = ImageDraw.Draw(img)
     f = font(size, face_)
     x, y = xy
@@ -370,7 +370,7 @@ def show_button(w, h, label, name, lit=False, size=None, sub=None, radius=14, fa
     if sub:
         ss = fit_text(sub, x1 - x0 - 16, max(9, size // 2 - 1), "bold")
         outlined_text(img, (cx, cy + size // 2 + ss // 2 + 5), sub, ss, fill=rc("gold", 0.95) if lit else rc("gold", 0.85),
-             outline=rc(name, 0.05), width=2, drop=False)
+                      outline=rc(name, 0.05), width=2, drop=False)
     return img, inner
 
 

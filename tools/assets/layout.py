@@ -38,6 +38,7 @@ GAME_AREA_PLACE, GAME_AREA = (160, 13), (466, 299)         # the interlude, the 
 BOARD_PLACE, BOARD_AREA = (155, 180), (351, 101)           # the board, and the panels over it
 STOP_PLACE, STOP_SIZE = (535, 206), (96, 100)              # the stop button in each of its forms
 TILE_PITCH = (32, 37)                                      # from one board cell to the next, across and down
+TILE_SIZE = (31, 27)                                       # a tile: its face and the gap left of it
 HELP_ON_TITLE, HELP_IN_MENU = (85, 3), (82, 74)            # the help panel over the title screen and over the menu
 HELP_MAP_OFFSET, HELP_PAGE_OFFSET = (28, 221), (12, 9)     # the topics' hit map and the pages inside the panel
 TWO_CHOICES = (66, 333), (68, 195)                         # the window choice's buttons and the mode's
@@ -47,8 +48,8 @@ _TABLE = [
     Asset("GAME_SCREEN", 1, "B", at=(0, 0)),
     Asset("KEYBOARD_MAP", 2, "B", at=KEYBOARD_PLACE, size=KEYBOARD_AREA),
     Asset("LIT_POSITIONS", 3, "B", count=21, note="the light bar's lit positions 1..21, at y LIT_POSITIONS_Y"),
-    Asset("TILES", 24, "B", count=26, note="the face-up tiles A..Z"),
-    Asset("FACE_DOWN", 50, "B"),
+    Asset("TILES", 24, "B", count=26, size=TILE_SIZE, note="the face-up tiles A..Z"),
+    Asset("FACE_DOWN", 50, "B", size=TILE_SIZE),
     Asset("PUZZLE_FONT", 51, "F"),
     Asset("TEXT_FONT", 52, "F"),
     Asset("KEYBOARD", 53, "B", at=KEYBOARD_PLACE, size=KEYBOARD_AREA),
@@ -84,7 +85,7 @@ _TABLE = [
     Asset("KEY_STRIP", 107, "B"),
     Asset("HOVER_KEYS", 108, "B", count=26, note="the keys lit under the pointer, A..Z"),
     Asset("POP_FRAMES", 134, "B", count=8),
-    Asset("SPARKLE", 142, "B", count=5),
+    Asset("SPARKLE", 142, "B", count=5, size=TILE_SIZE, note="over a turning tile, wiped by the board"),
     Asset("SEAT_ARROW", 147, "B"),
     Asset("BAR_ARROW", 148, "B"),
     Asset("ARROW_COLUMN", 149, "B", at=(132, 13), size=(14, 300)),
@@ -130,8 +131,7 @@ _TABLE = [
     Asset("HELP_PANEL", 194, "B", at=HELP_ON_TITLE, places={"MENU": HELP_IN_MENU}),
     Asset("HELP_MAP", 195, "B", at=_offset(HELP_ON_TITLE, HELP_MAP_OFFSET),
           places={"MENU": _offset(HELP_IN_MENU, HELP_MAP_OFFSET)}),
-    Asset("HELP_PAGES", 196, "B", count=7, at=_offset(HELP_ON_TITLE, HELP_PAGE_OFFSET),
-          places={"MENU": _offset(HELP_IN_MENU, HELP_PAGE_OFFSET)}),
+    Asset("HELP_PAGES", 196, "B", count=7, at=_offset(HELP_ON_TITLE, HELP_PAGE_OFFSET), places={"MENU": _offset(HELP_IN_MENU, HELP_PAGE_OFFSET)}),
     Asset("MODE_1_NOTE", 203, "B", at=(36, 313)),
     Asset("MODE_2_NOTE", 204, "B", at=(376, 313)),
     Asset("CREDITS", 205, "B", at=(390, 21)),
@@ -205,8 +205,7 @@ def size_of(n):
 
 def header():
     """asset_names.h: the objects' names and places for the game."""
-    out = ["// The asset file's objects by name, and the places where the game draws them.",
-           "// Written by the asset builder from tools/assets/layout.py; change them there.",
+    out = ["// The asset file's objects by name, and the places where the game draws them.", "// Written by the asset builder from tools/assets/layout.py; change them there.",
            "#ifndef QUORV_ASSET_NAMES_H",
            "#define QUORV_ASSET_NAMES_H",
            "",
