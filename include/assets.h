@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "asset_names.h"
+
 namespace game {
 
-constexpr int ASSET_COUNT = 221;   // objects 0..220
+constexpr int ASSET_COUNT = asset::COUNT;   // objects 0..220
 
 // The packfile password of the asset file (a build setting).
 const char *asset_password();

@@ -21,15 +21,7 @@ const char *asset_password() { return QUORV_DAT_PASSWORD; }
 
 KnownAssets built_assets;
 
-char asset_kind(int n)
-{
-    if (n == 0) return 'P';
-    if (n == 51 || n == 52) return 'F';
-    if ((n >= 71 && n <= 87) || (n >= 154 && n <= 157) || n == 173 || n == 177 || n == 179 ||
-        n == 180 || n == 219)
-        return 'S';
-    return 'B';
-}
+char asset_kind(int n) { return n >= 0 && n < asset::COUNT ? asset::KINDS[n] : 'B'; }
 
 static int kind_type(char kind)
 {

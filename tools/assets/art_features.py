@@ -28,8 +28,8 @@ WHO = "features"
 
 BOARD_AT = L.BOARD_AT
 BOARD_W, BOARD_H = L.BOARD_SIZE
-BONUS_TEXT = (315, 241)
-GRAB_TEXT = (305, 233)
+BONUS_TEXT = L.BONUS_AMOUNT_AT
+GRAB_TEXT = L.GRAB_AMOUNT_AT
 # font 52's digits (a minus is narrower than a digit)
 CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 

@@ -42,6 +42,7 @@ TILE_SIZE = (31, 27)                                       # a tile: its face an
 HELP_ON_TITLE, HELP_IN_MENU = (85, 3), (82, 74)            # the help panel over the title screen and over the menu
 HELP_MAP_OFFSET, HELP_PAGE_OFFSET = (28, 221), (12, 9)     # the topics' hit map and the pages inside the panel
 TWO_CHOICES = (66, 333), (68, 195)                         # the window choice's buttons and the mode's
+BONUS_AMOUNT_AT, GRAB_AMOUNT_AT = (315, 241), (305, 233)    # the amounts the game writes on those panels
 
 _TABLE = [
     Asset("PALETTE", 0, "P"),
@@ -148,7 +149,7 @@ _TABLE = [
     Asset("FULL_SCREEN", 216, "B", at=(379, 333)),
     Asset("FULL_SCREEN_LIT", 217, "B", at=(379, 333)),
     Asset("WINDOW_HEADING", 218, "B", at=(136, 124)),
-    Asset("SOLVED_SOUND", 219, "S"),
+    Asset("FANFARE", 219, "S", note="a puzzle solved, a game won"),
     Asset("END_OF_TURN_PANEL", 220, "B", at=BOARD_PLACE),
 ]
 
@@ -161,6 +162,17 @@ PLACES = {
     "COMPUTER_MARKER_X": 6,              # the computer marker, at its seat's y
     "TILE_PITCH_X": TILE_PITCH[0],
     "TILE_PITCH_Y": TILE_PITCH[1],
+    # the area that the interlude, the win dialog and the bandit scene cover,
+    # and that the snapshot taken before them puts back
+    "GAME_AREA_X": GAME_AREA_PLACE[0],
+    "GAME_AREA_Y": GAME_AREA_PLACE[1],
+    "GAME_AREA_W": GAME_AREA[0],
+    "GAME_AREA_H": GAME_AREA[1],
+    # where the game writes the amounts on the bonus and grab-bonus panels
+    "BONUS_AMOUNT_X": BONUS_AMOUNT_AT[0],
+    "BONUS_AMOUNT_Y": BONUS_AMOUNT_AT[1],
+    "GRAB_AMOUNT_X": GRAB_AMOUNT_AT[0],
+    "GRAB_AMOUNT_Y": GRAB_AMOUNT_AT[1],
 }
 
 

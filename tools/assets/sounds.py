@@ -517,4 +517,4 @@ def build(a):
     a.sample(L.BANDIT_SOUND, bandit(), WHO)
     a.sample(L.HOP_SOUND, hop(), WHO)
     a.sample(L.FEATURE_SOUND, feature(), WHO)
-    a.sample(L.SOLVED_SOUND, fanfare(), WHO)
+    a.sample(L.FANFARE, fanfare(), WHO)
