@@ -1,4 +1,4 @@
-// quorv: the asset data file and the files beside the executable.
+// quorv: the asset data file: its objects' kinds, its check and its load.
 #ifndef QUORV_ASSETS_H
 #define QUORV_ASSETS_H
 

@@ -1,9 +1,11 @@
 // quorv: the game's layout tables.
 //
-// The keyboard keys, the board cells, the seat rows and the light-bar
-// positions are data read by short loops.  The asset builder draws the hit
-// maps and pictures from the same tables (tools/layoutdump), so that what is
-// seen and what answers the pointer cannot drift apart.
+// The keyboard keys, the seat rows, the light-bar positions and the menu's
+// labels are data read by short loops; the board cells are worked out from
+// the board's place.  The asset builder draws the hit maps and pictures from
+// the same tables (tools/layoutdump), so that what is seen and what answers
+// the pointer cannot drift apart.  The asset file's numbers and fixed places
+// come from asset_names.h, which the builder writes from its layout.
 #ifndef QUORV_TABLES_H
 #define QUORV_TABLES_H
 

@@ -1,4 +1,5 @@
-// The asset data file: where it is, loading it, and checking what it holds.
+// The asset data file: checking what it holds and loading it (where it is
+// found is paths.cpp's).
 #include "assets.h"
 
 #include <algorithm>
@@ -287,9 +288,11 @@ void *load_sample_at_once(PACKFILE *f, long)
     // The walk above has read these values from this very chunk, so they are
     // there; what the chunk's header says of its size is not what bounds them
     // (a compressed chunk that says less than it holds reads on), and it is
-    // not looked at, as the library's own loader does not.  Short of memory, a
-    // file that passed the walk is never refused here: the library's way out
-    // of a datafile with an object that failed to load frees memory twice.
+    // not looked at, as the library's own loader does not.  A sample is
+    // refused (nullptr) only when its bits are neither 8 nor 16, which the walk
+    // has turned away already, or when there is no memory for its data: the
+    // library's way out of a datafile with an object that failed to load frees
+    // memory twice, so nothing else is refused here.
     if (s->bits != 8 && s->bits != 16) {
         std::free(s);
         return nullptr;
