@@ -29,7 +29,7 @@ game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev pyth
 # function names, and the suppressions of the libraries' known leaks, which
 # name functions, match nothing)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev llvm valgrind)
+               clang libclang-rt-14-dev llvm valgrind shellcheck pyflakes3 clang-format)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 

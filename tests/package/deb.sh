@@ -22,6 +22,7 @@ expected="./usr/bin/quorv
 ./usr/share/icons/hicolor/64x64/apps/quorv.png
 ./usr/share/quorv/quorv.dat
 ./usr/share/quorv/quorvelin.bmp"
+# shellcheck disable=SC2086,SC2116  # the list on one line
 [ "$files" = "$expected" ] || fail "files in the package: $(echo $files)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
