@@ -27,10 +27,11 @@ cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
 exec 9>"$work/display"
 Xvfb -displayfd 9 -noreset -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 exec 9>&-
-for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 mkdir "$work/game"
 cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/game/"
 # A first start that is not counted: the files in the page cache.
@@ -39,7 +40,7 @@ cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/game/"
 kill "$game"; wait "$game" 2>/dev/null || true; game=""
 
 figures=()
-for run in $(seq 1 "$runs"); do
+for _ in $(seq 1 "$runs"); do
     start=$(date +%s%3N)
     (cd "$work/game" && exec ./quorv) >/dev/null 2>&1 &
     game=$!

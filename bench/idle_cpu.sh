@@ -14,6 +14,7 @@ trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 game=""; xvfb=""
 
 cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
+# shellcheck disable=SC2046  # pkg-config gives its flags as words
 cc -O2 -o "$work/bare" "$here/bare.c" $(pkg-config --libs allegro)
 cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/"
 
@@ -22,9 +23,10 @@ exec 9>"$work/display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 9>&-
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 start=$(date +%s%3N)
 (cd "$work" && exec ./quorv) >/dev/null 2>&1 &

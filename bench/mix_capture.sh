@@ -51,7 +51,7 @@ install_game
 (cd "$GAME_DIR" && HOME="$GAME_DIR/home" LD_PRELOAD="$GAME_DIR/alsa_pace.so" exec ./quorv) >"$out/game.log" 2>&1 &
 GAME_PID=$!
 started=$SECONDS
-for i in $(seq 1 100); do
+for _ in $(seq 1 100); do
     xdotool search --name '^quorv$' >/dev/null 2>&1 && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared"
     sleep 0.1

@@ -57,11 +57,11 @@ start_run() {
     exec 9>"$work/display"
     Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
-    local i
-    for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(head -1 "$work/display")"
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    DISPLAY=":$(head -1 "$work/display")"
+    export DISPLAY
     exec 9>&-
-    for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
     rm -rf "$work/game"; mkdir "$work/game"
     cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/game/"
     local start
@@ -125,7 +125,7 @@ for run in $(seq 1 "$runs"); do
     record "light bar gap sd, ms" "$(echo "$frames" | sed 's/.*sd \([0-9.]*\).*/\1/')"
     record "light bar gaps under 15 ms" "$(echo "$frames" | sed 's/.* \([0-9]*\) of \([0-9]*\) under.*/\1/')"
     measure_screen "spin" 4
-    for try in 1 2 3 4 5 6; do                         # a stop that leaves a letter to pick
+    for _ in 1 2 3 4 5 6; do                         # a stop that leaves a letter to pick
         probe click 583 254 60; probe move 320 200
         sleep 6
         probe still 164 20 606 60 1500 && break

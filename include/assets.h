@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// quorv: the asset data file and the files beside the executable.
+// quorv: the asset data file: its objects' kinds, its check and its load.
 #ifndef QUORV_ASSETS_H
 #define QUORV_ASSETS_H
 
@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "asset_names.h"
+
 namespace game {
 
-constexpr int ASSET_COUNT = 221;   // objects 0..220
+constexpr int ASSET_COUNT = asset::COUNT;   // objects 0..220
 
 // The packfile password of the asset file (a build setting).
 const char *asset_password();

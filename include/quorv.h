@@ -15,6 +15,7 @@
 #include <allegro.h>
 #include <string>
 
+#include "asset_names.h"
 #include "platform.h"
 
 namespace game {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // quorv: the game's layout tables.
 //
-// The keyboard keys, the board cells, the seat rows and the light-bar
-// positions are data read by short loops.  The asset builder draws the hit
-// maps and pictures from the same tables (tools/layoutdump), so that what is
-// seen and what answers the pointer cannot drift apart.
+// The keyboard keys, the seat rows, the light-bar positions and the menu's
+// labels are data read by short loops; the board cells are worked out from
+// the board's place.  The asset builder draws the hit maps and pictures from
+// the same tables (tools/layoutdump), so that what is seen and what answers
+// the pointer cannot drift apart.  The asset file's numbers and fixed places
+// come from asset_names.h, which the builder writes from its layout.
 #ifndef QUORV_TABLES_H
 #define QUORV_TABLES_H
+
+#include "asset_names.h"
 
 namespace game {
 
@@ -42,9 +46,9 @@ int key_of_draw(int value);
 
 
 // Keyboard pictures.
-constexpr int KEYBOARD_PIC = 53, KEYBOARD_MAP = 2, KEYBOARD_X = 25, KEYBOARD_Y = 332;
-constexpr int MENU_BUTTON = 212, MENU_BUTTON_LIT = 213, MENU_BUTTON_X = 549, MENU_BUTTON_Y = 391;
-constexpr int MENU_MAP = 208, MENU_MAP_X = 562, MENU_MAP_Y = 405;
+constexpr int KEYBOARD_PIC = asset::KEYBOARD, KEYBOARD_MAP = asset::KEYBOARD_MAP, KEYBOARD_X = asset::KEYBOARD_X, KEYBOARD_Y = asset::KEYBOARD_Y;
+constexpr int MENU_BUTTON = asset::MENU_BUTTON, MENU_BUTTON_LIT = asset::MENU_BUTTON_LIT, MENU_BUTTON_X = asset::MENU_BUTTON_X, MENU_BUTTON_Y = asset::MENU_BUTTON_Y;
+constexpr int MENU_MAP = asset::MENU_MAP, MENU_MAP_X = asset::MENU_MAP_X, MENU_MAP_Y = asset::MENU_MAP_Y;
 
 /* ------------------------------------------------------------------ */
 /* Puzzle board: 33 cells, c[1..12], c[14..34]                         */
@@ -56,10 +60,10 @@ constexpr int cell_number(int j) { return j < 12 ? j + 1 : j + 2; }
 constexpr int cell_sample_x(int j) { return 9 + 8 * j; }
 constexpr int cell_sample_y(int) { return 7; }
 // Tile position of cell j on the screen.
-constexpr int cell_tile_x(int j) { return 155 + 32 * (j % 11); }
-constexpr int cell_tile_y(int j) { return 180 + 37 * (j / 11); }
+constexpr int cell_tile_x(int j) { return asset::BOARD_X + asset::TILE_PITCH_X * (j % 11); }
+constexpr int cell_tile_y(int j) { return asset::BOARD_Y + asset::TILE_PITCH_Y * (j / 11); }
 
-constexpr int BOARD_X = 155, BOARD_Y = 180, BOARD_W = 351, BOARD_H = 101;
+constexpr int BOARD_X = asset::BOARD_X, BOARD_Y = asset::BOARD_Y, BOARD_W = asset::BOARD_W, BOARD_H = asset::BOARD_H;
 
 /* ------------------------------------------------------------------ */
 /* Seats 1..6                                                          */
@@ -103,7 +107,7 @@ extern const Position positions[22];   /* [1..21] */
 /* In-game menu                                                        */
 /* ------------------------------------------------------------------ */
 
-constexpr int MENU_BACKDROP = 211, MENU_PANEL = 209, MENU_PANEL_MAP = 210, MENU_PANEL_X = 86, MENU_PANEL_Y = 22;
+constexpr int MENU_BACKDROP = asset::MENU_BACKDROP, MENU_PANEL = asset::MENU_PANEL, MENU_PANEL_MAP = asset::MENU_PANEL_MAP, MENU_PANEL_X = asset::MENU_PANEL_X, MENU_PANEL_Y = asset::MENU_PANEL_Y;
 
 // The label of a setting, painted to show that it is the current one: one
 // seed point (screen coordinates) inside each of its letters.

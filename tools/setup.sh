@@ -31,7 +31,7 @@ game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev pyth
 # name functions, match nothing)
 # (debhelper, lintian and appstream for the Debian packages' build and checks)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev llvm valgrind debhelper lintian appstream)
+               clang libclang-rt-14-dev llvm valgrind debhelper lintian appstream shellcheck pyflakes3 clang-format)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 

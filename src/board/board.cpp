@@ -12,10 +12,10 @@ namespace game {
 
 namespace {
 
-constexpr int EMPTY_BOARD = 69, FACE_DOWN = 50;
-constexpr int SPARKLE_FIRST = 142, SPARKLE_FRAMES = 5, SPARKLE_MS = 90, SPARKLE_SOUND = 156;
-constexpr int HIT_SOUND = 73, MISS_SOUND = 72;
-constexpr int MISS_MARK = 152, MISS_X = 296, MISS_Y = 195, MISS_MS = 500;
+constexpr int EMPTY_BOARD = asset::BOARD, FACE_DOWN = asset::FACE_DOWN;
+constexpr int SPARKLE_FIRST = asset::SPARKLE, SPARKLE_FRAMES = asset::SPARKLE_COUNT, SPARKLE_MS = 90, SPARKLE_SOUND = asset::SPARKLE_SOUND;
+constexpr int HIT_SOUND = asset::HIT_SOUND, MISS_SOUND = asset::MISS_SOUND;
+constexpr int MISS_MARK = asset::MISS_MARK, MISS_X = asset::MISS_MARK_X, MISS_Y = asset::MISS_MARK_Y, MISS_MS = 500;
 
 }  // namespace
 

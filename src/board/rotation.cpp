@@ -54,7 +54,7 @@ constexpr int FRESH_BACKGROUND = 0;           // background of a store made afre
 constexpr int MAX_W = 640, MAX_H = 480;
 constexpr long MAX_FILE_BYTES = 1L << 20;
 
-constexpr int INTERLUDE_PIC = 207, INTERLUDE_X = 160, INTERLUDE_Y = 13, INTERLUDE_W = 466, INTERLUDE_H = 299;
+constexpr int INTERLUDE_PIC = asset::INTERLUDE, INTERLUDE_X = asset::INTERLUDE_X, INTERLUDE_Y = asset::INTERLUDE_Y, INTERLUDE_W = asset::INTERLUDE_W, INTERLUDE_H = asset::INTERLUDE_H;
 
 /* ------------------------------------------------------------------ */
 /* Bytes in memory as a PACKFILE, for Allegro's BMP reader and writer  */
@@ -601,7 +601,7 @@ int num2()
         pik();
         if (n >= 1 && n <= PUZZLES) {
             rectfill(bmp, 0, 0, 500, 100, 0);
-            textout_ex(bmp, fnt(51), catalogue[n].text, 5, 5, -1, -1);
+            textout_ex(bmp, fnt(asset::PUZZLE_FONT), catalogue[n].text, 5, 5, -1, -1);
             o = catalogue[n].letters;
             return 0;
         }

@@ -8,10 +8,10 @@ namespace game {
 
 namespace {
 
-constexpr int SOLVED_SOUND = 219, CLICK_SOUND = 157;
-constexpr int UNLIT_BAR = 54, UNLIT_BAR_X = 164, UNLIT_BAR_Y = 20;
-constexpr int EMPTY_STRIP = 150, EMPTY_STRIP_X = 159, EMPTY_STRIP_Y = 128;
-constexpr int SOLVED_PANEL = 151, STAR = 158;
+constexpr int SOLVED_SOUND = asset::FANFARE, CLICK_SOUND = asset::SOLVED_CLICK;
+constexpr int UNLIT_BAR = asset::UNLIT_BAR, UNLIT_BAR_X = asset::UNLIT_BAR_X, UNLIT_BAR_Y = asset::UNLIT_BAR_Y;
+constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X, EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int SOLVED_PANEL = asset::SOLVED_PANEL, STAR = asset::STAR;
 
 struct Point {
     int x, y;

@@ -21,8 +21,8 @@ namespace game {
 
 namespace {
 
-constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
-constexpr int ARROW = 148, ARROW_Y = 129;
+constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int ARROW = asset::BAR_ARROW, ARROW_Y = asset::BAR_ARROW_Y;
 constexpr int THINK_MS = 1400;
 
 // Knowledge thresholds T by the puzzle's letter count.

@@ -14,8 +14,8 @@ namespace game {
 
 namespace {
 
-constexpr int STOP_AUTO = 189, STOP_X = 535, STOP_Y = 206;
-constexpr int SPIN_SOUND = 71;
+constexpr int STOP_AUTO = asset::STOP_AUTO, STOP_X = asset::STOP_X, STOP_Y = asset::STOP_Y;
+constexpr int SPIN_SOUND = asset::SPIN_SOUND;
 
 // The draw of the advances: 17..216.
 void draw_advances()

@@ -15,25 +15,25 @@ namespace game {
 
 namespace {
 
-constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20, PICTURE_Y = 21;
-constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
-constexpr int ARROW = 148, ARROW_Y = 129;
+constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y, PICTURE_Y = asset::LIT_POSITIONS_Y;
+constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int ARROW = asset::BAR_ARROW, ARROW_Y = asset::BAR_ARROW_Y;
 
-constexpr int OPENING_SOUND = 180, HOP_SOUND = 179, BANDIT_SOUND = 177;
-constexpr int DOUBLE_PANEL = 190, GRAB_PANEL = 191, BONUS_PANEL = 192, BOUNCE_PANEL = 178;
+constexpr int OPENING_SOUND = asset::FEATURE_SOUND, HOP_SOUND = asset::HOP_SOUND, BANDIT_SOUND = asset::BANDIT_SOUND;
+constexpr int DOUBLE_PANEL = asset::DOUBLE_PANEL, GRAB_PANEL = asset::GRAB_PANEL, BONUS_PANEL = asset::BONUS_PANEL, BOUNCE_PANEL = asset::BOUNCE_PANEL;
 constexpr int PANEL_MS = 4000;
 
 constexpr int DOUBLE_POS = 3, GRAB_POS = 6, BONUS_POS = 18;
-constexpr int BONUS_AMOUNT_X = 315, BONUS_AMOUNT_Y = 241;
-constexpr int GRAB_AMOUNT_X = 305, GRAB_AMOUNT_Y = 233;
+constexpr int BONUS_AMOUNT_X = asset::BONUS_AMOUNT_X, BONUS_AMOUNT_Y = asset::BONUS_AMOUNT_Y;
+constexpr int GRAB_AMOUNT_X = asset::GRAB_AMOUNT_X, GRAB_AMOUNT_Y = asset::GRAB_AMOUNT_Y;
 constexpr int GRAB_LOSS_UP_TO = 800;   // a second draw of 0..800 (of 0..1999) loses
 
 constexpr int HOPS = 8;
 
-constexpr int BANDIT_SCENE = 175, BANDIT_X = 265, BANDIT_Y = 18;
-constexpr int BANDIT_PART = 176, BANDIT_PART_X = 361, BANDIT_PART_DOWN = 73, BANDIT_PART_UP = 68;
+constexpr int BANDIT_SCENE = asset::BANDIT, BANDIT_X = asset::BANDIT_X, BANDIT_Y = asset::BANDIT_Y;
+constexpr int BANDIT_PART = asset::BANDIT_HEAD, BANDIT_PART_X = asset::BANDIT_HEAD_X, BANDIT_PART_DOWN = asset::BANDIT_HEAD_Y, BANDIT_PART_UP = asset::BANDIT_HEAD_UP_Y;
 constexpr int BANDIT_FRAMES = 16, BANDIT_FRAME_MS = 100, BANDIT_HOLD_MS = 1500;
-constexpr int SAVED_X = 160, SAVED_Y = 13, SAVED_W = 466, SAVED_H = 299;
+constexpr int SAVED_X = asset::GAME_AREA_X, SAVED_Y = asset::GAME_AREA_Y, SAVED_W = asset::GAME_AREA_W, SAVED_H = asset::GAME_AREA_H;
 constexpr int POINTER_PARK_X = 462, POINTER_PARK_Y = 308;
 
 // The board as the snapshot holds it, back on the back buffer and the screen.
@@ -71,7 +71,7 @@ void close_panel()
 void amount_on_screen(int amount, int x, int y)
 {
     std::snprintf(tmp, sizeof tmp, "%-5d", amount);
-    textout_ex(screen, fnt(52), tmp, x, y, 0, -1);
+    textout_ex(screen, fnt(asset::TEXT_FONT), tmp, x, y, 0, -1);
 }
 
 }  // namespace

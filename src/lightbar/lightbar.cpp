@@ -12,11 +12,11 @@ namespace game {
 
 namespace {
 
-constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20, PICTURE_Y = 21;
-constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
-constexpr int ARROW = 148, ARROW_Y = 129;
-constexpr int STOP = 67, STOP_LIT = 100, STOP_MAP = 68, STOP_AUTO = 189, STOP_X = 535, STOP_Y = 206;
-constexpr int SPIN_SOUND = 71, STOP_SOUND = 75, END_OF_TURN_SOUND = 155;
+constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y, PICTURE_Y = asset::LIT_POSITIONS_Y;
+constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int ARROW = asset::BAR_ARROW, ARROW_Y = asset::BAR_ARROW_Y;
+constexpr int STOP = asset::STOP, STOP_LIT = asset::STOP_LIT, STOP_MAP = asset::STOP_MAP, STOP_AUTO = asset::STOP_AUTO, STOP_X = asset::STOP_X, STOP_Y = asset::STOP_Y;
+constexpr int SPIN_SOUND = asset::SPIN_SOUND, STOP_SOUND = asset::STOP_SOUND, END_OF_TURN_SOUND = asset::END_OF_TURN_SOUND;
 
 bool valid(int pos) { return pos >= 1 && pos <= 21; }
 

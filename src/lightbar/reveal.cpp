@@ -22,11 +22,11 @@ namespace game {
 
 namespace {
 
-constexpr int BAR = 54, BAR_X = 164, BAR_Y = 20;
-constexpr int REVEAL_LIT = 3, REVEAL_LIT_X = 165, REVEAL_LIT_Y = 21;
-constexpr int STRIP = 150, STRIP_X = 159, STRIP_Y = 128;
-constexpr int ARROW = 148, ARROW_X = 161, ARROW_Y = 129;
-constexpr int REVEAL_SOUND = 180, BANNER = 181;
+constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y;
+constexpr int REVEAL_LIT = asset::LIT_POSITIONS, REVEAL_LIT_X = 165, REVEAL_LIT_Y = asset::LIT_POSITIONS_Y;
+constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int ARROW = asset::BAR_ARROW, ARROW_X = 161, ARROW_Y = asset::BAR_ARROW_Y;
+constexpr int REVEAL_SOUND = asset::FEATURE_SOUND, BANNER = asset::REVEAL_PANEL;
 
 // Escape ends the reveal with the knowing flag cleared, the quit flag at once.
 bool ending()

@@ -17,9 +17,9 @@ namespace {
 constexpr int POT_BOX[6] = {444, 408, 546, 428, 449, 412};   // box corners, text origin
 constexpr int BANK_X1 = 26, BANK_X2 = 128, BANK_TX = 30;
 
-constexpr int DIALOG = 165, DIALOG_X = 160, DIALOG_Y = 13, DIALOG_W = 466, DIALOG_H = 299;
-constexpr int DIALOG_MAP = 166, DIALOG_MAP_X = 215, DIALOG_MAP_Y = 206;
-constexpr int BANNER = 167, BANNER_X = 332, BANNER_Y = 58;   // the banner of seat n is 167 + n - 1
+constexpr int DIALOG = asset::WIN_DIALOG, DIALOG_X = asset::WIN_DIALOG_X, DIALOG_Y = asset::WIN_DIALOG_Y, DIALOG_W = asset::WIN_DIALOG_W, DIALOG_H = asset::WIN_DIALOG_H;
+constexpr int DIALOG_MAP = asset::WIN_DIALOG_MAP, DIALOG_MAP_X = asset::WIN_DIALOG_MAP_X, DIALOG_MAP_Y = asset::WIN_DIALOG_MAP_Y;
+constexpr int BANNER = asset::WINNER_BANNERS, BANNER_X = asset::WINNER_BANNERS_X, BANNER_Y = asset::WINNER_BANNERS_Y;   // the banner of seat n is 167 + n - 1
 
 // Label paint seeds: one per shape of the continue and the new-game labels.
 constexpr int CONTINUE_SEEDS[][2] = {{260, 225}, {237, 245}};
@@ -56,7 +56,7 @@ void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
 {
     rectfill(buffer, x1, y1, x2, y2, hidd[44]);
     std::snprintf(tmp, sizeof tmp, "%-5d", amount);
-    textout_ex(buffer, fnt(52), tmp, tx, ty, 0, -1);
+    textout_ex(buffer, fnt(asset::TEXT_FONT), tmp, tx, ty, 0, -1);
 }
 
 int pot()
@@ -64,10 +64,10 @@ int pot()
     if (quitting()) return 0;
     k = add_money(k, f);
     draw_pot();
-    draw(buffer, 67, 535, 206);
+    draw(buffer, asset::STOP, asset::STOP_X, asset::STOP_Y);
     if (mod == 2) {
-        draw(screen, 189, 535, 206);
-        draw(buffer, 189, 535, 206);
+        draw(screen, asset::STOP_AUTO, asset::STOP_AUTO_X, asset::STOP_AUTO_Y);
+        draw(buffer, asset::STOP_AUTO, asset::STOP_AUTO_X, asset::STOP_AUTO_Y);
     }
     present(buffer);
     return 0;
@@ -99,12 +99,12 @@ int win()
     get_palette(pal);
     remake(bmp777, DIALOG_W, DIALOG_H);
     blit(screen, bmp777, DIALOG_X, DIALOG_Y, 0, 0, 640, 480);
-    play(219);
+    play(asset::FANFARE);
 
     for (;;) {
         if (mouse_held()) {
             if (quitting()) return 0;
-            play(173);
+            play(asset::CLICK);
             dialog_hit_test();
             if (mm == hidd[1]) {
                 // Play on: no target any more, the game screen comes back.

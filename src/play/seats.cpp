@@ -12,11 +12,11 @@ namespace game {
 
 namespace {
 
-constexpr int PANEL_X = 26;
-constexpr int ARROW = 147, ARROW_X = 134;
-constexpr int ARROW_COLUMN = 149, ARROW_COLUMN_X = 132, ARROW_COLUMN_Y = 13;
-constexpr int MARKER = 106, MARKER_X = 6;
-constexpr int END_OF_TURN = 220;
+constexpr int PANEL_X = asset::SEAT_PANELS_X;
+constexpr int ARROW = asset::SEAT_ARROW, ARROW_X = asset::SEAT_ARROW_X;
+constexpr int ARROW_COLUMN = asset::ARROW_COLUMN, ARROW_COLUMN_X = asset::ARROW_COLUMN_X, ARROW_COLUMN_Y = asset::ARROW_COLUMN_Y;
+constexpr int MARKER = asset::COMPUTER_MARKER, MARKER_X = asset::COMPUTER_MARKER_X;
+constexpr int END_OF_TURN = asset::END_OF_TURN_PANEL;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The asset data file: where it is, loading it, and checking what it holds.
+// The asset data file: checking what it holds and loading it (where it is
+// found is paths.cpp's).
 #include "assets.h"
 
 #include <algorithm>
@@ -22,15 +23,7 @@ const char *asset_password() { return QUORV_DAT_PASSWORD; }
 
 KnownAssets built_assets;
 
-char asset_kind(int n)
-{
-    if (n == 0) return 'P';
-    if (n == 51 || n == 52) return 'F';
-    if ((n >= 71 && n <= 87) || (n >= 154 && n <= 157) || n == 173 || n == 177 || n == 179 ||
-        n == 180 || n == 219)
-        return 'S';
-    return 'B';
-}
+char asset_kind(int n) { return n >= 0 && n < asset::COUNT ? asset::KINDS[n] : 'B'; }
 
 static int kind_type(char kind)
 {
@@ -296,9 +289,11 @@ void *load_sample_at_once(PACKFILE *f, long)
     // The walk above has read these values from this very chunk, so they are
     // there; what the chunk's header says of its size is not what bounds them
     // (a compressed chunk that says less than it holds reads on), and it is
-    // not looked at, as the library's own loader does not.  Short of memory, a
-    // file that passed the walk is never refused here: the library's way out
-    // of a datafile with an object that failed to load frees memory twice.
+    // not looked at, as the library's own loader does not.  A sample is
+    // refused (nullptr) only when its bits are neither 8 nor 16, which the walk
+    // has turned away already, or when there is no memory for its data: the
+    // library's way out of a datafile with an object that failed to load frees
+    // memory twice, so nothing else is refused here.
     if (s->bits != 8 && s->bits != 16) {
         std::free(s);
         return nullptr;

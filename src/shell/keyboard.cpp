@@ -55,7 +55,7 @@ int boom()
     hide_pointer();
     present(buffer);   // the picked key shows blank
     grab();
-    play(154);
+    play(asset::POP_SOUND);
     pointer_scare();
     for (int frame = 1; frame <= 8; frame++) {
         draw_masked(screen, pop_frame[frame], popx[frame], popy[frame]);

@@ -160,10 +160,10 @@ Exit set_up()
 void game_start()
 {
     mm = 0;
-    draw(buffer, 1, 0, 0);
-    draw(buffer, 67, 535, 206);
+    draw(buffer, asset::GAME_SCREEN, asset::GAME_SCREEN_X, asset::GAME_SCREEN_Y);
+    draw(buffer, asset::STOP, asset::STOP_X, asset::STOP_Y);
     zeros();
-    sound_play(74, 127, 128, 1000, 1);
+    sound_play(asset::GAME_MUSIC, 127, 128, 1000, 1);
     present(buffer);
     if (yhyh4 == 1) fadein();
     pause_ms(200);
@@ -264,8 +264,8 @@ int fadein()
 int zeros()
 {
     if (quitting()) return 0;
-    textout_ex(buffer, fnt(52), "0", 449, 412, 0, -1);
-    for (int seat = 1; seat <= 6; seat++) textout_ex(buffer, fnt(52), "0", 30, seats[seat].bank_ty, 0, -1);
+    textout_ex(buffer, fnt(asset::TEXT_FONT), "0", 449, 412, 0, -1);
+    for (int seat = 1; seat <= 6; seat++) textout_ex(buffer, fnt(asset::TEXT_FONT), "0", 30, seats[seat].bank_ty, 0, -1);
     return 0;
 }
 

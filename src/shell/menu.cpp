@@ -12,8 +12,8 @@ namespace game {
 
 namespace {
 
-constexpr int SPIN_SOUND = 71, GAME_MUSIC = 74;
-constexpr int EMPTY_STRIP = 150, EMPTY_STRIP_X = 159, EMPTY_STRIP_Y = 128;
+constexpr int SPIN_SOUND = asset::SPIN_SOUND, GAME_MUSIC = asset::GAME_MUSIC;
+constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X, EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
 constexpr int CLOSE_BLACK_MS = 500;
 
 // The menu's entries: the key colour of each in its hit map.
@@ -22,9 +22,9 @@ constexpr int VOICE_ON = 17, VOICE_OFF = 18, QUIT = 19, SKILL_LEFT = 20, SKILL_M
 constexpr int LABEL_PAINT = 24;   // the current settings' labels are painted in hidd24
 
 // The help page over the menu: the title screen's help, 3 left and 71 down.
-constexpr int HELP_PANEL = 194, HELP_PANEL_X = 82, HELP_PANEL_Y = 74;
-constexpr int HELP_MAP = 195, HELP_MAP_X = 110, HELP_MAP_Y = 295;
-constexpr int HELP_PAGE = 196, HELP_PAGE_X = 94, HELP_PAGE_Y = 83, HELP_TOPICS = 7;
+constexpr int HELP_PANEL = asset::HELP_PANEL, HELP_PANEL_X = asset::HELP_PANEL_MENU_X, HELP_PANEL_Y = asset::HELP_PANEL_MENU_Y;
+constexpr int HELP_MAP = asset::HELP_MAP, HELP_MAP_X = asset::HELP_MAP_MENU_X, HELP_MAP_Y = asset::HELP_MAP_MENU_Y;
+constexpr int HELP_PAGE = asset::HELP_PAGES, HELP_PAGE_X = asset::HELP_PAGES_MENU_X, HELP_PAGE_Y = asset::HELP_PAGES_MENU_Y, HELP_TOPICS = asset::HELP_PAGES_COUNT;
 constexpr int HELP_OPEN_MS = 2000;
 
 void present_menu()

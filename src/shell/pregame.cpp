@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-constexpr int kClick = 173;
+constexpr int kClick = asset::CLICK;
 
 // The two lines of the credits panel, in font 52's capitals: from x 428 and
 // x 443 in the box (405, 30)-(572, 62), these two lengths (120 and 89 pixels)
@@ -26,7 +26,7 @@ constexpr const char *kCreditLine2 = "QUORV TV";
 void pointer_up()
 {
     backend().install_pointer_device();
-    backend().set_pointer_sprite(pic(153));
+    backend().set_pointer_sprite(pic(asset::POINTER));
     show_pointer();
 }
 
@@ -48,17 +48,17 @@ bool in_link(int x, int y) { return 238 < x && x <= 402 && 411 < y && y <= 422; 
 
 void title_pictures()
 {
-    draw(buffer, 70, 0, 0);
-    draw(buffer, 174, 62, 138);
-    draw(buffer, 193, 0, 366);
+    draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+    draw(buffer, asset::LOGO, asset::LOGO_X, asset::LOGO_Y);
+    draw(buffer, asset::TITLE_BAR, asset::TITLE_BAR_X, asset::TITLE_BAR_Y);
 }
 
 void credits_panel()
 {
-    draw(buffer, 205, 390, 21);
+    draw(buffer, asset::CREDITS, asset::CREDITS_X, asset::CREDITS_Y);
     rectfill(buffer, 405, 30, 572, 62, hidd[44]);
-    textout_ex(buffer, fnt(52), kCreditLine1, 428, 31, 1, -1);
-    textout_ex(buffer, fnt(52), kCreditLine2, 443, 44, 1, -1);
+    textout_ex(buffer, fnt(asset::TEXT_FONT), kCreditLine1, 428, 31, 1, -1);
+    textout_ex(buffer, fnt(asset::TEXT_FONT), kCreditLine2, 443, 44, 1, -1);
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ int demoo()
         pause_ms(1000);
         pointer_up();
         for (;;) {
-            draw(buffer, 70, 0, 0);
-            draw(buffer, 206, 86, 126);
+            draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+            draw(buffer, asset::SPLASH, asset::SPLASH_X, asset::SPLASH_Y);
             if (mouse_held()) {
                 hide_pointer();
                 // Any press ends the splash; one on the link also opens the page.
@@ -102,9 +102,9 @@ int winorfull()
                 sound_stop(kClick);
                 break;
             }
-            hit_test(buffer, hidd[43], 188, 66, 333);
-            draw(buffer, 70, 0, 0);
-            draw(buffer, 218, 136, 124);
+            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_WINDOW_X, asset::TWO_CHOICE_MAP_WINDOW_Y);
+            draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+            draw(buffer, asset::WINDOW_HEADING, asset::WINDOW_HEADING_X, asset::WINDOW_HEADING_Y);
             if (press) {
                 if (mm == hidd[2]) {
                     play(kClick);
@@ -120,10 +120,10 @@ int winorfull()
                 yield_pass();
                 continue;
             }
-            draw(buffer, 214, 66, 333);
-            draw(buffer, 216, 379, 333);
-            if (mm == hidd[2]) draw(buffer, 215, 66, 333);
-            if (mm == hidd[3]) draw(buffer, 217, 379, 333);
+            draw(buffer, asset::WINDOWED, asset::WINDOWED_X, asset::WINDOWED_Y);
+            draw(buffer, asset::FULL_SCREEN, asset::FULL_SCREEN_X, asset::FULL_SCREEN_Y);
+            if (mm == hidd[2]) draw(buffer, asset::WINDOWED_LIT, asset::WINDOWED_LIT_X, asset::WINDOWED_LIT_Y);
+            if (mm == hidd[3]) draw(buffer, asset::FULL_SCREEN_LIT, asset::FULL_SCREEN_LIT_X, asset::FULL_SCREEN_LIT_Y);
             present_with_pointer(buffer);
             yield_pass();
         }
@@ -156,11 +156,11 @@ int quorv()
                 return 0;
             }
             if (quitting()) return 0;
-            hit_test(buffer, hidd[43], 91, 0, 368);
+            hit_test(buffer, hidd[43], asset::TITLE_MAP, asset::TITLE_MAP_X, asset::TITLE_MAP_Y);
             title_pictures();
             if (mm == hidd[2]) {
                 play(kClick);
-                draw(screen, 70, 0, 0);
+                draw(screen, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
                 fad = 1;
                 backend().fade_out_from(15);
                 pause_ms(500);
@@ -171,14 +171,14 @@ int quorv()
                 play(kClick);
                 pause_ms(200);
                 waited = true;
-                draw(buffer, 89, 219, 363);
+                draw(buffer, asset::HELP_LIT, asset::HELP_LIT_X, asset::HELP_LIT_Y);
                 mbz = 1;
             }
             if (mm == hidd[4]) {
                 play(kClick);
                 pause_ms(200);
                 waited = true;
-                draw(buffer, 90, 434, 363);
+                draw(buffer, asset::CREDITS_LIT, asset::CREDITS_LIT_X, asset::CREDITS_LIT_Y);
                 mbz = 2;
             }
             if (mm == hidd[43]) mbz = 4;
@@ -190,11 +190,11 @@ int quorv()
             }
             if (quitting()) return 0;
             f1_rule();
-            hit_test(buffer, hidd[43], 91, 0, 368);
+            hit_test(buffer, hidd[43], asset::TITLE_MAP, asset::TITLE_MAP_X, asset::TITLE_MAP_Y);
             title_pictures();
-            if (mm == hidd[2]) draw(buffer, 88, 3, 363);
-            if (mm == hidd[3]) draw(buffer, 89, 219, 363);
-            if (mm == hidd[4]) draw(buffer, 90, 434, 363);
+            if (mm == hidd[2]) draw(buffer, asset::PLAY_LIT, asset::PLAY_LIT_X, asset::PLAY_LIT_Y);
+            if (mm == hidd[3]) draw(buffer, asset::HELP_LIT, asset::HELP_LIT_X, asset::HELP_LIT_Y);
+            if (mm == hidd[4]) draw(buffer, asset::CREDITS_LIT, asset::CREDITS_LIT_X, asset::CREDITS_LIT_Y);
         }
         // An open panel is drawn on every pass until a press closes or replaces it.
         if (mbz == 1) instructions();
@@ -216,11 +216,11 @@ int instructions()
         hide_pointer();
         if (quitting()) return 0;
         // The topic map goes over what the title drew; the panel then covers it.
-        hit_test(buffer, -1, 195, 113, 224);
-        draw(buffer, 194, 85, 3);
+        hit_test(buffer, -1, asset::HELP_MAP, asset::HELP_MAP_X, asset::HELP_MAP_Y);
+        draw(buffer, asset::HELP_PANEL, asset::HELP_PANEL_X, asset::HELP_PANEL_Y);
         for (int topic = 0; topic < 7; topic++) {
             if (mm == hidd[10 + topic]) {
-                draw(buffer, 196 + topic, 97, 12);
+                draw(buffer, asset::HELP_PAGES + topic, asset::HELP_PAGES_X, asset::HELP_PAGES_Y);
                 break;
             }
         }

@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr int kClick = 173;
+constexpr int kClick = asset::CLICK;
 
 // The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
 void present_with_pointer(BITMAP *canvas)
@@ -23,7 +23,7 @@ void present_with_pointer(BITMAP *canvas)
 // A screen's way out after a choice, from the plain background.
 void leave_from_background()
 {
-    draw(screen, 70, 0, 0);
+    draw(screen, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
     fad = 1;
     backend().fade_out_from(15);
     pause_ms(500);
@@ -64,22 +64,22 @@ const RowOption kComputerOptions[] = {
 
 void seats_pictures()
 {
-    draw(buffer, 70, 0, 0);
-    draw_masked(buffer, 97, 200, 310);
-    draw_masked(buffer, 98, 95, 197);
+    draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+    draw_masked(buffer, asset::SEATS_ROW, asset::SEATS_ROW_X, asset::SEATS_ROW_Y);
+    draw_masked(buffer, asset::SEATS_LABEL, asset::SEATS_LABEL_X, asset::SEATS_LABEL_Y);
 }
 
 void computer_pictures()
 {
-    draw(buffer, 70, 0, 0);
-    draw_masked(buffer, 103, 170, 310);
-    draw_masked(buffer, 102, 92, 193);
+    draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+    draw_masked(buffer, asset::COMPUTERS_ROW, asset::COMPUTERS_ROW_X, asset::COMPUTERS_ROW_Y);
+    draw_masked(buffer, asset::COMPUTERS_LABEL, asset::COMPUTERS_LABEL_X, asset::COMPUTERS_LABEL_Y);
 }
 
 // Entry of the seats and computer-seats screens.
 void row_screen_entry()
 {
-    draw(screen, 70, 0, 0);
+    draw(screen, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
     if (fad == 1) fadein();
     pause_ms(500);
 }
@@ -89,24 +89,24 @@ void row_screen_entry()
 int modey()
 {
     if (quitting()) return 0;
-    draw(screen, 70, 0, 0);
+    draw(screen, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
     if (fad == 1) fadein();
-    draw(screen, 70, 0, 0);
+    draw(screen, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
     show_pointer();
     pause_ms(500);
     auto pictures = [] {
-        draw(buffer, 70, 0, 0);
-        draw(buffer, 183, 20, 128);
-        draw(buffer, 184, 68, 195);
-        draw(buffer, 186, 381, 195);
-        draw(buffer, 203, 36, 313);
-        draw(buffer, 204, 376, 313);
+        draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
+        draw(buffer, asset::MODE_HEADING, asset::MODE_HEADING_X, asset::MODE_HEADING_Y);
+        draw(buffer, asset::MODE_1, asset::MODE_1_X, asset::MODE_1_Y);
+        draw(buffer, asset::MODE_2, asset::MODE_2_X, asset::MODE_2_Y);
+        draw(buffer, asset::MODE_1_NOTE, asset::MODE_1_NOTE_X, asset::MODE_1_NOTE_Y);
+        draw(buffer, asset::MODE_2_NOTE, asset::MODE_2_NOTE_X, asset::MODE_2_NOTE_Y);
     };
     for (;;) {
         if (mouse_held()) {
             if (!press_start()) return 0;
             clear_to_color(screen, hidd[43]);
-            hit_test(buffer, 0, 188, 68, 195);
+            hit_test(buffer, 0, asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_MODE_X, asset::TWO_CHOICE_MAP_MODE_Y);
             pictures();
             int chosen = 0;
             if (mm == hidd[2]) chosen = 1;
@@ -119,10 +119,10 @@ int modey()
             }
         } else {
             if (!hover_start()) return 0;
-            hit_test(buffer, hidd[43], 188, 68, 195);
+            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_MODE_X, asset::TWO_CHOICE_MAP_MODE_Y);
             pictures();
-            if (mm == hidd[2]) draw(buffer, 185, 68, 195);
-            if (mm == hidd[3]) draw(buffer, 187, 381, 195);
+            if (mm == hidd[2]) draw(buffer, asset::MODE_1_LIT, asset::MODE_1_LIT_X, asset::MODE_1_LIT_Y);
+            if (mm == hidd[3]) draw(buffer, asset::MODE_2_LIT, asset::MODE_2_LIT_X, asset::MODE_2_LIT_Y);
         }
         present_with_pointer(buffer);
     }
@@ -136,7 +136,7 @@ int quorv22()
         if (mouse_held()) {
             if (!press_start()) return 0;
             clear_to_color(screen, hidd[43]);
-            hit_test(buffer, -1, 99, 200, 310);
+            hit_test(buffer, -1, asset::SEATS_MAP, asset::SEATS_MAP_X, asset::SEATS_MAP_Y);
             seats_pictures();
             for (const RowOption &o : kSeatOptions) {
                 if (mm == hidd[o.colour]) {
@@ -148,7 +148,7 @@ int quorv22()
             }
         } else {
             if (!hover_start()) return 0;
-            hit_test(buffer, hidd[43], 99, 200, 310);
+            hit_test(buffer, hidd[43], asset::SEATS_MAP, asset::SEATS_MAP_X, asset::SEATS_MAP_Y);
             seats_pictures();
             for (const RowOption &o : kSeatOptions)
                 if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
@@ -169,7 +169,7 @@ int quorv32()
         if (mouse_held()) {
             if (!press_start()) return 0;
             clear_to_color(screen, hidd[43]);
-            hit_test(buffer, -1, 101, 170, 310);
+            hit_test(buffer, -1, asset::COMPUTERS_MAP, asset::COMPUTERS_MAP_X, asset::COMPUTERS_MAP_Y);
             computer_pictures();
             for (const RowOption &o : kComputerOptions) {
                 if (!offered(o)) break;
@@ -182,7 +182,7 @@ int quorv32()
             }
         } else {
             if (!hover_start()) return 0;
-            hit_test(buffer, hidd[43], 101, 170, 310);
+            hit_test(buffer, hidd[43], asset::COMPUTERS_MAP, asset::COMPUTERS_MAP_X, asset::COMPUTERS_MAP_Y);
             computer_pictures();
             for (const RowOption &o : kComputerOptions) {
                 if (!offered(o)) break;
@@ -205,10 +205,10 @@ int length()
         int colour, value, lit, x, y;
     };
     static const Target targets[] = {
-        {1, 60000, 164, 220, 243},
-        {2, 200000, 161, 220, 353},
-        {3, 500000, 162, 22, 297},
-        {4, 999999999, 163, 415, 297},
+        {1, 60000, asset::TARGET_60000_LIT, asset::TARGET_60000_LIT_X, asset::TARGET_60000_LIT_Y},
+        {2, 200000, asset::TARGET_200000_LIT, asset::TARGET_200000_LIT_X, asset::TARGET_200000_LIT_Y},
+        {3, 500000, asset::TARGET_500000_LIT, asset::TARGET_500000_LIT_X, asset::TARGET_500000_LIT_Y},
+        {4, 999999999, asset::NO_LIMIT_LIT, asset::NO_LIMIT_LIT_X, asset::NO_LIMIT_LIT_Y},
     };
     for (;;) {
         if (mouse_held()) {
@@ -216,8 +216,8 @@ int length()
                 hide_pointer();
                 return 0;
             }
-            hit_test(buffer, hidd[43], 160, 0, 248);
-            draw(buffer, 159, 0, 0);
+            hit_test(buffer, hidd[43], asset::TARGET_MAP, asset::TARGET_MAP_X, asset::TARGET_MAP_Y);
+            draw(buffer, asset::TARGET_SCREEN, asset::TARGET_SCREEN_X, asset::TARGET_SCREEN_Y);
             for (const Target &t : targets) {
                 if (mm == hidd[t.colour]) {
                     play(kClick);
@@ -235,8 +235,8 @@ int length()
                 hide_pointer();
                 return 0;
             }
-            hit_test(buffer, hidd[43], 160, 0, 248);
-            draw(buffer, 159, 0, 0);
+            hit_test(buffer, hidd[43], asset::TARGET_MAP, asset::TARGET_MAP_X, asset::TARGET_MAP_Y);
+            draw(buffer, asset::TARGET_SCREEN, asset::TARGET_SCREEN_X, asset::TARGET_SCREEN_Y);
             for (const Target &t : targets)
                 if (mm == hidd[t.colour]) draw(buffer, t.lit, t.x, t.y);
         }

@@ -50,6 +50,7 @@ print(slots[0] if len(slots) == 1 and slots[0] >= 1 else "markers at %s" % slots
 EOF
 }
 
+# shellcheck disable=SC2010  # the names are the game's own, of a known form
 temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
 
 lane() {
@@ -64,7 +65,7 @@ lane() {
     private_x
     for round in $(seq 1 "$rounds"); do
         if [ "$round" = "$rounds" ]; then mode=after
-        else case $((RANDOM % 4)) in 0 | 1) mode=write ;; 2) mode=around ;; 3) mode=any ;; esac
+        else case $((RANDOM % 4)) in 0 | 1) mode="write" ;; 2) mode=around ;; 3) mode=any ;; esac
         fi
         slot=$(check_store "$dir/quorvelin.bmp")
         temps_before=$(temps_in "$dir")

@@ -35,7 +35,8 @@ start_x() {
     XVFB_PID=$!
     for i in $(seq 1 200); do
         if grep -qx '[0-9][0-9]*' "$number_file"; then
-            export DISPLAY=":$(cat "$number_file")"
+            DISPLAY=":$(cat "$number_file")"
+            export DISPLAY
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended before it took connections"
@@ -72,6 +73,7 @@ start_game() { start_game_in "$GAME_DIR" ./quorv; }
 # Wait for the lanes run side by side (their processes in pids, their names
 # in names, each one's output in $RUNS_TOP/NAME.out), show what each said,
 # and fail with $1 when any of them failed.
+# shellcheck disable=SC2154  # pids and names are the caller's
 wait_lanes() {
     local n failed=0
     for n in "${!pids[@]}"; do
@@ -85,6 +87,7 @@ wait_lanes() {
 # is left in GAME_STATUS.  Call it directly, not in $(...): a subshell cannot
 # wait for the game, which is not its child.
 GAME_STATUS=""
+# shellcheck disable=SC2034  # GAME_STATUS is for the scripts
 wait_game_exit() {
     local limit=$1 i
     GAME_STATUS="timeout"
@@ -117,8 +120,7 @@ segments_of() {
 # Wait up to a second for the shared memory segments that process $1 made
 # (its picture, shared with the X server) to be gone; true when they are.
 shm_gone() {
-    local i
-    for i in $(seq 1 50); do
+    for _ in $(seq 1 50); do
         [ -z "$(segments_of "$1")" ] && return 0
         sleep 0.02
     done
@@ -169,8 +171,8 @@ arrow_pixels() {
 # Wait (up to $2 seconds) for a new screen after the one in screenshot $1: a
 # picture of many colours that differs from it in most places.
 wait_new_screen() {
-    local prev=$1 limit=$2 i cur
-    for i in $(seq 1 $((limit * 4))); do
+    local prev=$1 limit=$2 cur
+    for _ in $(seq 1 $((limit * 4))); do
         sleep 0.25
         cur=$(shot waiting)
         if [ "$(colours "$cur")" -gt 50 ] && [ "$(region_diff "$prev" "$cur" 0 0 640 480)" -gt 60000 ]; then

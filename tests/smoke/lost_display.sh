@@ -40,9 +40,9 @@ walk_to_game() {
 
 # Wait up to $1 seconds for the state file to be replaced.
 wait_for_write() {
-    local before i
+    local before
     before=$(stat -c %i:%Y:%s "$GAME_DIR/quorvelin.bmp")
-    for i in $(seq 1 $(($1 * 100))); do
+    for _ in $(seq 1 $(($1 * 100))); do
         [ "$(stat -c %i:%Y:%s "$GAME_DIR/quorvelin.bmp" 2>/dev/null)" != "$before" ] && return 0
         sleep 0.01
     done

@@ -18,8 +18,8 @@ alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "
 
 # Wait (up to $2 seconds) for a new screen after the one in screenshot $1.
 wait_new_screen() {
-    local prev=$1 limit=$2 i cur
-    for i in $(seq 1 $((limit * 4))); do
+    local prev=$1 limit=$2 cur
+    for _ in $(seq 1 $((limit * 4))); do
         sleep 0.25
         alive
         cur=$(shot waiting)
@@ -44,8 +44,8 @@ click_next() {
 # Wait (up to $1 seconds) for the light bar to run: the bar changes between
 # two shots while the board stays as it is.
 wait_bar_running() {
-    local limit=$1 i a b
-    for i in $(seq 1 $((limit * 2))); do
+    local limit=$1 a b
+    for _ in $(seq 1 $((limit * 2))); do
         sleep 0.25
         alive
         a=$(shot bar-a)
@@ -72,8 +72,8 @@ painted() {
 # Wait (up to $1 seconds) for the menu: its title band, and the voice label
 # of the current setting painted.
 wait_menu() {
-    local limit=$1 i cur
-    for i in $(seq 1 $((limit * 4))); do
+    local limit=$1 cur
+    for _ in $(seq 1 $((limit * 4))); do
         sleep 0.25
         alive
         cur=$(shot menu-waiting)
@@ -95,7 +95,7 @@ install_game
 start_game
 sleep 2
 click_at 320 348                # the splash: a press away from the link
-black=$(shot splash-left)
+shot splash-left >/dev/null
 click_next window-choice 163 378
 click_next title 104 410        # play
 click_next mode 165 240         # mode 1
@@ -140,7 +140,7 @@ sleep 0.3
 click_at "$NEW_GAME_X" "$NEW_GAME_Y"
 move_to 320 100
 mode_again=""
-for i in $(seq 1 40); do
+for _ in $(seq 1 40); do
     sleep 0.25
     alive
     cur=$(shot mode-again)

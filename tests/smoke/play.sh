@@ -11,7 +11,7 @@ install_game
 start_game
 sleep 2
 click_at 320 348                # the splash: a press away from the link
-black=$(shot splash-left)
+shot splash-left >/dev/null
 click_next window-choice 163 378
 click_next title 104 410        # play
 click_next mode 165 240         # mode 1
@@ -22,7 +22,7 @@ click_next target 270 405       # 60000
 # The game screen: the bar starts after the puzzle comes up and the lead-in.
 E_X=176 E_Y=357                 # a point inside the key E
 running=""
-for i in $(seq 1 60); do
+for _ in $(seq 1 60); do
     sleep 0.25
     a=$(shot bar-a)
     sleep 0.15

@@ -71,8 +71,7 @@ end_by() {
 
 # The screens before play, each clicked once it is up.
 to_window_choice() {
-    local i
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         [ "$(colours "$(shot splash)")" -gt 50 ] && break
         sleep 0.1
     done
@@ -97,8 +96,8 @@ to_game() {
 
 # Until the light bar runs: two looks at its row that differ.
 wait_for_spin() {
-    local i a b
-    for i in $(seq 1 60); do
+    local a b
+    for _ in $(seq 1 60); do
         a=$(shot bar-a)
         sleep 0.1
         b=$(shot bar-b)

@@ -99,7 +99,7 @@ setup_screen target 370 380            # 200 000
 sleep 3
 alive
 game=""
-for i in $(seq 1 20); do
+for _ in $(seq 1 20); do
     game=$(shot game-screen)
     [ "$(colours "$game")" -gt 50 ] && break
     sleep 0.25

@@ -15,6 +15,7 @@ walk_cleanup() {
 trap walk_cleanup EXIT
 
 # A private X server on a display number nobody holds (Xvfb picks it).
+# shellcheck disable=SC2034  # XVFB_PID is for the scripts
 private_x() {
     local number_file="$SMOKE_OUT/display" i
     rm -f "$number_file"
@@ -22,7 +23,8 @@ private_x() {
     XVFB_PID=$!
     for i in $(seq 1 100); do
         if [ -s "$number_file" ]; then
-            export DISPLAY=":$(cat "$number_file")"
+            DISPLAY=":$(cat "$number_file")"
+            export DISPLAY
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         fi
         sleep 0.05
@@ -61,6 +63,7 @@ WALK_DELAYS=(2.0 5.5 5.2 2.7 2.7 2.7 2.7)
 # The walk watching the screen: each click once its screen is up.  The first
 # puzzle starts when the state file $1 changes (up to 20 s after the last
 # set-up screen).
+# shellcheck disable=SC2086  # each click is two words, x and y
 walk_to_first_puzzle() {
     local state=$1 before i
     before=$(stat -c '%i %Y %s' "$state" 2>/dev/null || echo none)
@@ -78,6 +81,7 @@ walk_to_first_puzzle() {
 }
 
 # The same walk by the clock alone, for many games side by side.
+# shellcheck disable=SC2086  # each click is two words, x and y
 blind_walk() {
     local i
     for i in 0 1 2 3 4 5 6; do

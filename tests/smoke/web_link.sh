@@ -28,7 +28,7 @@ for compose in unset "$SMOKE_TMP/my-compose"; do
     sleep 2.5
     splash=$(shot web-link-splash)
     click_at 320 416
-    for i in $(seq 1 50); do [ -e "$SMOKE_TMP/opened" ] && break; sleep 0.1; done
+    for _ in $(seq 1 50); do [ -e "$SMOKE_TMP/opened" ] && break; sleep 0.1; done
     [ -e "$SMOKE_TMP/opened" ] || fail "XCOMPOSEFILE $compose: a press on the link started no opener"
     grep -qx "args: 1" "$SMOKE_TMP/opened" || fail "the opener was given: $(cat "$SMOKE_TMP/opened")"
     grep -q "^url: https\?://" "$SMOKE_TMP/opened" || fail "the opener was given no web address: $(cat "$SMOKE_TMP/opened")"

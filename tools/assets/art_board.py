@@ -24,27 +24,26 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from art_common import BOARD_BOTTOM, FACE_X, board_ground, game_ground
 import gfx
+import layout as L
 import palette as P
 
 WHO = "board"
 
-TILE_W, TILE_H = 31, 27
-FACE_X, FACE_W = 5, 26   # the tile's face inside its picture; left of it, the gap to the next
-PITCH_X, PITCH_Y = 32, 37
-BOARD_AT = (155, 180)
-BOARD_SIZE = (351, 101)
-KEYBOARD_AT = (25, 332)
-KEYBOARD_AREA = (320, 116)   # the keyboard's own size, which replaces it
-INTERLUDE_AT = (160, 13)
-INTERLUDE_SIZE = (466, 299)
-MISS_SIZE = 70
-STAR_SIZE = (15, 15)
+TILE_W, TILE_H = L.TILES_SIZE
+FACE_W = TILE_W - FACE_X
+PITCH_X, PITCH_Y = L.TILE_PITCH
+BOARD_AT = L.BOARD_AT
+BOARD_SIZE = L.BOARD_SIZE
+KEYBOARD_AREA = L.SOLVED_PANEL_SIZE   # the keyboard's own size, which replaces it
+INTERLUDE_AT = L.INTERLUDE_AT
+INTERLUDE_SIZE = L.INTERLUDE_SIZE
+MISS_SIZE = L.MISS_MARK_SIZE[0]
+STAR_SIZE = L.STAR_SIZE
 
 SS = 4   # supersampling of shapes
 
-BOARD_TOP = (16, 12, 40)
-BOARD_BOTTOM = (6, 4, 18)
 WELL = (36, 34, 86)
 GOLD = (255, 205, 60)
 
@@ -60,31 +59,8 @@ def smooth(w, h, draw_fn):
     return big.resize((w, h), Image.LANCZOS)
 
 
-def backdrop(a, at, size):
-    """The game screen (asset 1) under an opaque picture placed at `at`."""
-    x, y = at
-    w, h = size
-    import art_common
-    return art_common.game_ground().crop((x, y, x + w, y + h))
-
-
 # --------------------------------------------------------------------------
 # The board and its tiles
-
-def band(y):
-    """The board's colour at row y: every row of tiles lies on the same
-    shading, so that a tile drawn in any row fits the board round it."""
-    t = (y % PITCH_Y) / (PITCH_Y - 1)
-    return gfx.mix(BOARD_TOP, BOARD_BOTTOM, t)
-
-
-def board_ground(img, x0, x1, y0=0):
-    """The board's shading over columns x0..x1 of img, from img row 0 (board
-    row y0)."""
-    d = ImageDraw.Draw(img)
-    for y in range(img.height):
-        d.line([(x0, y), (x1, y)], fill=band(y0 + y) + (255,))
-
 
 def board_picture():
     """The empty board: a dark scoreboard with 33 recessed wells, each the
@@ -221,33 +197,32 @@ def solved_panel(a):
     """151, over the keyboard: a marquee sign to its edges, every bulb lit,
     a burst of light behind "SOLVED!" in gold, and the way on written on a
     ribbon under it.  The twinkling glints (158) fall across the sign."""
-    import art_screens as S
     w, h = KEYBOARD_AREA
     img = gfx.canvas(w, h, (0, 0, 0, 255))
     box = (0, 0, w - 1, h - 1)
-    inner, r2 = S.gold_rim(img, box, 10, 4, bright=True)
-    S.fill_grad(img, inner, "red", 0.42, 0.1, r2)
+    inner, r2 = gfx.gold_rim(img, box, 10, 4, bright=True)
+    gfx.fill_grad(img, inner, "red", 0.42, 0.1, r2)
     # a burst of light behind the word
     cx, cy = w // 2, 46
     burst = gfx.canvas(w, h)
-    gfx.rays(burst, (cx, cy), 22, S.rc("orange", 0.7), alpha=90, spread=0.06)
+    gfx.rays(burst, (cx, cy), 22, gfx.rc("orange", 0.7), alpha=90, spread=0.06)
     glow = gfx.canvas(w, h)
-    ImageDraw.Draw(glow).ellipse([cx - 120, cy - 44, cx + 120, cy + 44], fill=S.rc("orange", 0.75) + (120,))
+    ImageDraw.Draw(glow).ellipse([cx - 120, cy - 44, cx + 120, cy + 44], fill=gfx.rc("orange", 0.75) + (120,))
     burst.alpha_composite(glow.filter(ImageFilter.GaussianBlur(18)))
     mask = Image.new("L", (w, h), 0)
     ImageDraw.Draw(mask).rounded_rectangle(inner, radius=r2, fill=255)
     clipped = gfx.canvas(w, h)
     clipped.paste(burst, (0, 0), mask)
     img.alpha_composite(clipped)
-    S.bulbs(img, (inner[0] + 5, inner[1] + 5, inner[2] - 5, inner[3] - 5), 15, radius=2)
-    S.shiny_text(img, (cx, cy), "SOLVED!", 46, face_="bold", width=3)
+    gfx.spread_bulbs(img, (inner[0] + 5, inner[1] + 5, inner[2] - 5, inner[3] - 5), 15, radius=2)
+    gfx.shiny_text(img, (cx, cy), "SOLVED!", 46, face_="bold", width=3)
     # the ribbon
     rb = (40, 78, w - 41, 98)
-    S.shadow(img, rb, 6, offset=(2, 2), blur=2)
-    rin, rr = S.gold_rim(img, rb, 6, 2)
-    S.fill_grad(img, rin, "purple", 0.5, 0.2, rr)
-    S.text(img, (cx, (rb[1] + rb[3]) // 2 + 1), "CLICK FOR THE NEXT PUZZLE", 12, fill=(255, 255, 255),
-           outline=S.rc("purple", 0.02), width=2, drop=False)
+    gfx.drop_shadow(img, rb, 6, offset=(2, 2), blur=2)
+    rin, rr = gfx.gold_rim(img, rb, 6, 2)
+    gfx.fill_grad(img, rin, "purple", 0.5, 0.2, rr)
+    gfx.outlined_text(img, (cx, (rb[1] + rb[3]) // 2 + 1), "CLICK FOR THE NEXT PUZZLE", 12, fill=(255, 255, 255),
+           outline=gfx.rc("purple", 0.02), width=2, drop=False)
     return q(img)
 
 
@@ -306,13 +281,11 @@ def curtain(w, h, side):
 def interlude(a):
     """207: the break after the fortieth puzzle, a stage with its curtains
     drawn open under a valance with gold fringe, a spotlight on the sign."""
-    import art_screens as S
-    import art_common
     w, h = INTERLUDE_SIZE
     # the game screen's ground in its rounded corners, not black
-    img = art_common.game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
+    img = game_ground().convert("RGBA").crop((*INTERLUDE_AT, INTERLUDE_AT[0] + w, INTERLUDE_AT[1] + h))
     box = (0, 0, w - 1, h - 1)
-    inner, r2 = S.gold_rim(img, box, 12, 5, bright=True)
+    inner, r2 = gfx.gold_rim(img, box, 12, 5, bright=True)
     x0, y0, x1, y1 = inner
     stage = gfx.radial(w, h, (w // 2, 150), (110, 40, 170), (14, 4, 34), radius=300)
     # the stage floor: boards in perspective
@@ -346,11 +319,11 @@ def interlude(a):
 
     cx = w // 2
     plate = (cx - 150, 58, cx + 150, 114)
-    S.shadow(img, plate, 12, offset=(3, 4), blur=4)
-    pin, pr = S.gold_rim(img, plate, 12, 4)
-    S.fill_grad(img, pin, "purple", 0.35, 0.05, pr)
-    S.bulbs(img, (pin[0] + 6, pin[1] + 6, pin[2] - 6, pin[3] - 6), 14, radius=2)
-    S.shiny_text(img, (cx, (plate[1] + plate[3]) // 2 + 1), "INTERMISSION", 32, width=3)
+    gfx.drop_shadow(img, plate, 12, offset=(3, 4), blur=4)
+    pin, pr = gfx.gold_rim(img, plate, 12, 4)
+    gfx.fill_grad(img, pin, "purple", 0.35, 0.05, pr)
+    gfx.spread_bulbs(img, (pin[0] + 6, pin[1] + 6, pin[2] - 6, pin[3] - 6), 14, radius=2)
+    gfx.shiny_text(img, (cx, (plate[1] + plate[3]) // 2 + 1), "INTERMISSION", 32, width=3)
     # a little board of tiles spelling the message
     base = cell_base(board_picture())
     word = "NEW ROUND"
@@ -359,14 +332,14 @@ def interlude(a):
         if ch != " ":
             img.alpha_composite(tile_face(base, ch).crop((FACE_X - 2, 0, TILE_W, TILE_H)),
                                 (tx0 + k * PITCH_X + FACE_X - 2, 128))
-    S.text(img, (cx, 178), "ALL FORTY PUZZLES HAVE BEEN PLAYED", 13, fill=(255, 255, 255), outline=S.INK, width=2)
-    S.text(img, (cx, 198), "THE NEXT ROUND STARTS IN A MOMENT", 13, fill=(255, 255, 255), outline=S.INK, width=2)
+    gfx.outlined_text(img, (cx, 178), "ALL FORTY PUZZLES HAVE BEEN PLAYED", 13, fill=(255, 255, 255), outline=gfx.INK, width=2)
+    gfx.outlined_text(img, (cx, 198), "THE NEXT ROUND STARTS IN A MOMENT", 13, fill=(255, 255, 255), outline=gfx.INK, width=2)
     sign = (cx - 86, 222, cx + 86, 252)
-    S.shadow(img, sign, 10, offset=(2, 3), blur=3)
-    sin, sr = S.gold_rim(img, sign, 10, 3, bright=True)
-    S.fill_grad(img, sin, "red", 0.6, 0.25, sr)
-    S.text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=S.rc("red", 0.02),
-           width=2, drop=False)
+    gfx.drop_shadow(img, sign, 10, offset=(2, 3), blur=3)
+    sin, sr = gfx.gold_rim(img, sign, 10, 3, bright=True)
+    gfx.fill_grad(img, sin, "red", 0.6, 0.25, sr)
+    gfx.outlined_text(img, (cx, (sign[1] + sign[3]) // 2 + 1), "STAY TUNED", 18, fill=(255, 250, 215), outline=gfx.rc("red", 0.02),
+                      width=2, drop=False)
     return q(img)
 
 
@@ -374,12 +347,12 @@ def build(a):
     board = board_picture()
     base = cell_base(board)
     for n in range(26):
-        a.bitmap(24 + n, q(tile_face(base, chr(65 + n))), WHO)
-    a.bitmap(50, q(tile_face(base)), WHO)
-    a.bitmap(69, q(board), WHO)
+        a.bitmap(L.TILES + n, q(tile_face(base, chr(65 + n))), WHO)
+    a.bitmap(L.FACE_DOWN, q(tile_face(base)), WHO)
+    a.bitmap(L.BOARD, q(board), WHO)
     for frame in range(5):
-        a.bitmap(142 + frame, sparkle(frame), WHO)
-    a.bitmap(152, miss_mark(), WHO)
-    a.bitmap(151, solved_panel(a), WHO)
-    a.bitmap(158, star_sprite(), WHO)
-    a.bitmap(207, interlude(a), WHO)
+        a.bitmap(L.SPARKLE + frame, sparkle(frame), WHO)
+    a.bitmap(L.MISS_MARK, miss_mark(), WHO)
+    a.bitmap(L.SOLVED_PANEL, solved_panel(a), WHO)
+    a.bitmap(L.STAR, star_sprite(), WHO)
+    a.bitmap(L.INTERLUDE, interlude(a), WHO)

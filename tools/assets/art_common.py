@@ -8,6 +8,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 import gfx
+import layout as L
 import palette as P
 
 WHO = "common"
@@ -101,7 +102,6 @@ def digit_glyph(ch, index, scale=4, threshold=0.42):
     f = gfx.font(100 * scale, "cond")
     measure = ImageDraw.Draw(Image.new("L", (1, 1)))
     ref = measure.textbbox((0, 0), "0", font=f)
-    sy = DIGIT_H * scale / (ref[3] - ref[1])
     sx = DIGIT_INK * scale / (ref[2] - ref[0])
     box = measure.textbbox((0, 0), ch, font=f)
     big = Image.new("L", (box[2] - box[0] + 4, ref[3] - ref[1] + 4), 0)
@@ -233,6 +233,27 @@ def frame(img, box, title=None, radius=12, bulbs=True):
                  outline=(40, 10, 0), outline_width=2)
 
 
+# The board's shading, which the ground carries on right of the board.
+BOARD_TOP = (16, 12, 40)
+BOARD_BOTTOM = (6, 4, 18)
+FACE_X = 5   # a tile's face from the left of its picture; left of it, the gap to the next
+
+
+def band(y):
+    """The board's colour at row y: every row of tiles lies on the same
+    shading, so that a tile drawn in any row fits the board round it."""
+    t = (y % L.TILE_PITCH[1]) / (L.TILE_PITCH[1] - 1)
+    return gfx.mix(BOARD_TOP, BOARD_BOTTOM, t)
+
+
+def board_ground(img, x0, x1, y0=0):
+    """The board's shading over columns x0..x1 of img, from img row 0 (board
+    row y0)."""
+    d = ImageDraw.Draw(img)
+    for y in range(img.height):
+        d.line([(x0, y), (x1, y)], fill=band(y0 + y) + (255,))
+
+
 # The game screen's fixed places (what the game draws where) that its ground
 # is designed round.
 SEAT_COLUMN = (2, 6, 149, 318)       # seat plates 26..128, markers 6..23, the arrow lane 132..145
@@ -329,10 +350,9 @@ def game_ground():
         marquee(img, x0 + 10, y, x1 - 10, y, 12)
     # right of the board, a margin as wide as the one inside its left edge,
     # so that the tiles sit in the middle of the frame
-    import art_board
-    margin = gfx.canvas(art_board.FACE_X, art_board.BOARD_SIZE[1])
-    art_board.board_ground(margin, 0, art_board.FACE_X - 1)
-    img.alpha_composite(margin, (art_board.BOARD_AT[0] + art_board.BOARD_SIZE[0], art_board.BOARD_AT[1]))
+    margin = gfx.canvas(FACE_X, L.BOARD_SIZE[1])
+    board_ground(margin, 0, FACE_X - 1)
+    img.alpha_composite(margin, (L.BOARD_AT[0] + L.BOARD_SIZE[0], L.BOARD_AT[1]))
 
     # the keyboard's bay
     housing(img, KEYBOARD_BAY, radius=12, rim=4)
@@ -381,8 +401,8 @@ def icon_picture(assets):
 
 
 def build(a):
-    a.bitmap(107, key_strip(), WHO)
-    a.bitmap(153, pointer(), WHO)
-    a.font(51, puzzle_font(), WHO)
-    a.font(52, text_font(), WHO)
-    a.bitmap(70, background(), WHO)
+    a.bitmap(L.KEY_STRIP, key_strip(), WHO)
+    a.bitmap(L.POINTER, pointer(), WHO)
+    a.font(L.PUZZLE_FONT, puzzle_font(), WHO)
+    a.font(L.TEXT_FONT, text_font(), WHO)
+    a.bitmap(L.BACKDROP, background(), WHO)

@@ -20,24 +20,23 @@ Places and limits (what the game draws where, and what takes it away again):
 import numpy as np
 from PIL import Image, ImageDraw
 
-import art_board
 import art_common
-import art_screens as S
 import gfx
+import layout as L
 import palette as P
 
 WHO = "features"
 
-BOARD_AT = (155, 180)
-BOARD_W, BOARD_H = 351, 101
-BONUS_TEXT = (315, 241)
-GRAB_TEXT = (305, 233)
+BOARD_AT = L.BOARD_AT
+BOARD_W, BOARD_H = L.BOARD_SIZE
+BONUS_TEXT = L.BONUS_AMOUNT_AT
+GRAB_TEXT = L.GRAB_AMOUNT_AT
 # font 52's digits (a minus is narrower than a digit)
 CELL_W, CELL_H = art_common.DIGIT_W, art_common.DIGIT_H
 
-BANDIT_AT = (265, 18)
+BANDIT_AT = L.BANDIT_AT
 BANDIT_W, BANDIT_H = 360, 292   # to the saved area's right edge and the stop bay's foot: no piece of either shows
-HEAD_AT = (361, 73)          # and 5 higher on every other frame
+HEAD_AT = L.BANDIT_HEAD_AT   # and 5 higher on every other frame
 # the head in the middle of its picture, and so over the middle of the scene
 # with the bandit's body under it
 HEAD_W, HEAD_H = 2 * (BANDIT_AT[0] + BANDIT_W // 2 - HEAD_AT[0]), 96
@@ -46,9 +45,9 @@ HEAD_BOB = 5
 PLATE = P.KEY_RGB[44]        # the money boxes' own cream
 # the inner edges of a panel's side bulbs, their halos included (its rim 4,
 # the bulbs 7 in from it, a halo of 4)
-BULB_X1, BULB_X2 = art_board.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
+BULB_X1, BULB_X2 = art_common.FACE_X + 4 + 7 + 4, BOARD_W - 1 - 4 - 7 - 4
 # the middle of a panel's face, where its title and lines stand
-SIGN_MID = (art_board.FACE_X + BOARD_W - 1) / 2
+SIGN_MID = (art_common.FACE_X + BOARD_W - 1) / 2
 
 
 def q(img, masked=False):
@@ -59,12 +58,12 @@ def q(img, masked=False):
 # the bright one), in rays from the amount
 GRAB_T = (0.44, 0.04)        # the face from its top to its foot, on the green ramp
 GRAB_RAYS = 24
-GRAB_INK = S.rc("green", 0.0)
+GRAB_INK = gfx.rc("green", 0.0)
 
 
 def ramp_rgb(name, t):
     """A ramp's colours at the places t (an array), between its entries."""
-    start, count = S.RAMPS[name]
+    start, count = gfx.RAMPS[name]
     x = np.clip(t, 0.0, 1.0) * (count - 1)
     n = np.clip(np.floor(x).astype(int), 0, count - 2)
     ramp = np.array(P.PALETTE[start:start + count], dtype=float)
@@ -80,7 +79,7 @@ def shade(img, inner, radius, name, t_at, k=3):
     ys, xs = np.mgrid[0:(y1 - y0 + 1) * k, 0:(x1 - x0 + 1) * k]
     t = t_at((xs + 0.5) / k + x0, (ys + 0.5) / k + y0)
     face = Image.fromarray(np.uint8(np.round(ramp_rgb(name, t)))).resize((x1 - x0 + 1, y1 - y0 + 1), Image.BOX)
-    img.paste(face.convert("RGBA"), (x0, y0), S.rmask(face.size, (0, 0, face.width - 1, face.height - 1), radius))
+    img.paste(face.convert("RGBA"), (x0, y0), gfx.rmask(face.size, (0, 0, face.width - 1, face.height - 1), radius))
 
 
 def spotlight(img, inner, radius, name, centre, bright, dark, reach):
@@ -102,20 +101,20 @@ def panel(name, title, sub=None, title_size=34, title_y=30, title_ramp="gold", f
     img = gfx.canvas(BOARD_W, BOARD_H)
     # over the whole board from the first column of tiles, its corners no
     # rounder than a tile's, so that no piece of a tile shows round it
-    box = (art_board.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
-    inner, r2 = S.gold_rim(img, box, 4, 4, bright=True)
+    box = (art_common.FACE_X, 0, BOARD_W - 1, BOARD_H - 1)
+    inner, r2 = gfx.gold_rim(img, box, 4, 4, bright=True)
     r2 = 3
     if face_fn:
         face_fn(img, inner, r2)
     else:
-        S.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
+        gfx.fill_grad(img, inner, name, face_t[0], face_t[1], r2)
     cx = (box[0] + box[2]) // 2 if title_x is None else title_x
     bulb_box = (inner[0] + 7, inner[1] + 6, inner[2] - 7, inner[3] - 6)
-    S.bulbs(img, bulb_box, 16, radius=2)
-    S.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
+    gfx.spread_bulbs(img, bulb_box, 16, radius=2)
+    gfx.shiny_text(img, (cx, title_y), title, title_size, name=title_ramp, width=3, drop=False)
     if sub:
-        S.text(img, (cx, bulb_box[3] - 14), sub, 12, fill=(255, 255, 255), outline=S.rc(name, 0.02), width=2,
-               drop=False)
+        gfx.outlined_text(img, (cx, bulb_box[3] - 14), sub, 12, fill=(255, 255, 255), outline=gfx.rc(name, 0.02), width=2,
+                          drop=False)
     return img
 
 
@@ -130,16 +129,16 @@ def money_plate(img, text_at, cells, name, before=None, after=None, ink=None, si
     """A light plate under the place where the game writes an amount of up to
     `cells` characters, with a line of words on either side of it if asked."""
     box = plate_box(text_at, cells)
-    ink = ink or S.rc(name, 0.02)
+    ink = ink or gfx.rc(name, 0.02)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3), radius=8, fill=S.rc("gold", 0.1))
-    d.rounded_rectangle((box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), radius=7, fill=S.rc("gold", 0.95))
+    d.rounded_rectangle((box[0] - 3, box[1] - 3, box[2] + 3, box[3] + 3), radius=8, fill=gfx.rc("gold", 0.1))
+    d.rounded_rectangle((box[0] - 2, box[1] - 2, box[2] + 2, box[3] + 2), radius=7, fill=gfx.rc("gold", 0.95))
     d.rounded_rectangle(box, radius=5, fill=PLATE)
     mid = (box[1] + box[3]) // 2 + 1
     for words, x, anchor in ((before, box[0] - gap, "rm"), (after, box[2] + gap, "lm")):
         if words:
-            S.text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
-                   drop=False)
+            gfx.outlined_text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
+                              drop=False)
     return box
 
 
@@ -147,10 +146,11 @@ def double_panel():
     img = panel("gold", "DOUBLE!", "THE POT DOUBLES", title_size=36, title_y=36, title_ramp="red", face_t=(0.7, 0.2))
     for x in (48, BOARD_W - 50):
         d = ImageDraw.Draw(img)
-        d.ellipse([x - 21, 27, x + 21, 69], fill=S.rc("gold", 0.1))
-        d.ellipse([x - 19, 29, x + 19, 67], fill=S.rc("gold", 0.95))
-        d.ellipse([x - 15, 33, x + 15, 63], fill=S.rc("red", 0.45))
-        S.text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=S.rc("red", 0.02), width=2, drop=False)
+        d.ellipse([x - 21, 27, x + 21, 69], fill=gfx.rc("gold", 0.1))
+        d.ellipse([x - 19, 29, x + 19, 67], fill=gfx.rc("gold", 0.95))
+        d.ellipse([x - 15, 33, x + 15, 63], fill=gfx.rc("red", 0.45))
+        gfx.outlined_text(img, (x, 48), "x2", 19, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2,
+                          drop=False)
     return img
 
 
@@ -161,13 +161,13 @@ def balanced_words(img, box, before, after, size=11, gap=8, ink=None):
     d = ImageDraw.Draw(img)
     f = gfx.font(size, "bold")
     wl = d.textlength(before, font=f)
-    wr = d.textlength(after, font=f)
     left = box[0] - 3 - gap - wl
     right = int(round(2 * SIGN_MID - left))
     assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the words round the plate run into the bulbs"
     mid = (box[1] + box[3]) // 2 + 1
     for words, x, anchor in ((before, box[0] - 3 - gap, "rm"), (after, right, "rm")):
-        S.text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor, drop=False)
+        gfx.outlined_text(img, (x, mid), words, size, fill=(255, 255, 255), outline=ink, width=2, anchor=anchor,
+                          drop=False)
 
 
 def bonus_panel():
@@ -175,7 +175,7 @@ def bonus_panel():
     sign's middle; the words round it balance the line on the middle."""
     img = panel("green", "BONUS!", title_size=32, title_y=30)
     box = money_plate(img, BONUS_TEXT, 5, "green")
-    balanced_words(img, box, "THE POT GETS", "IN CASH!", ink=S.rc("green", 0.02))
+    balanced_words(img, box, "THE POT GETS", "IN CASH!", ink=gfx.rc("green", 0.02))
     return img
 
 
@@ -196,10 +196,10 @@ def legend(img, box, rows):
     quiet pale green, each a sign as font 52 draws it and a word."""
     x0, y0, x1, y1 = box
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((x0, y0, x1, y1 + 1), radius=5, fill=S.rc("green", 0.55))       # the lower lip, lit
+    d.rounded_rectangle((x0, y0, x1, y1 + 1), radius=5, fill=gfx.rc("green", 0.55))       # the lower lip, lit
     d.rounded_rectangle((x0, y0, x1, y1), radius=5, fill=GRAB_INK)                        # the sunk edge
-    d.rounded_rectangle((x0 + 1, y0 + 2, x1 - 1, y1 - 1), radius=4, fill=S.rc("green", 0.1))
-    ink = S.rc("green", 0.72)
+    d.rounded_rectangle((x0 + 1, y0 + 2, x1 - 1, y1 - 1), radius=4, fill=gfx.rc("green", 0.1))
+    ink = gfx.rc("green", 0.72)
     f = gfx.font(10, "bold")
     word_w = max(d.textlength(word, font=f) for _, word in rows)
     bx = int(round((x0 + x1 - word_w - 9) / 2)) + 3     # the sign, 9 left of its word, the pair in the middle
@@ -209,7 +209,7 @@ def legend(img, box, rows):
         d.rectangle((bx - 3, cy - 1, bx + 3, cy), fill=ink)
         if sign == "+":
             d.rectangle((bx - 1, cy - 3, bx, cy + 2), fill=ink)
-        S.text(img, (bx + 9, cy), word, 10, fill=ink, outline=None, anchor="lm", drop=False)
+        gfx.outlined_text(img, (bx + 9, cy), word, 10, fill=ink, outline=None, anchor="lm", drop=False)
 
 
 def grab_panel():
@@ -227,8 +227,8 @@ def grab_panel():
     words_w = max(d.textlength("BANK", font=gfx.font(15, "bold")), d.textlength("TO YOUR", font=gfx.font(11, "bold")))
     right = box[2] + 3 + 10 + words_w
     rx = (box[2] + 3 + 10 + right) // 2
-    S.text(img, (rx, my - 7), "TO YOUR", 11, fill=(255, 255, 255), outline=GRAB_INK, width=2, drop=False)
-    S.shiny_text(img, (rx, my + 7), "BANK", 15, width=2, outline=GRAB_INK, drop=False)
+    gfx.outlined_text(img, (rx, my - 7), "TO YOUR", 11, fill=(255, 255, 255), outline=GRAB_INK, width=2, drop=False)
+    gfx.shiny_text(img, (rx, my + 7), "BANK", 15, width=2, outline=GRAB_INK, drop=False)
     left = int(round(2 * SIGN_MID - right))
     assert BULB_X1 <= left and right <= BULB_X2, f"{WHO}: the key or the words run into the bulbs"
     legend(img, (left, my - 13, box[0] - 3 - 10, my + 12), (("+", "WON"), ("-", "LOST")))
@@ -245,12 +245,12 @@ def bounce_panel():
             for t in range(1, 7):
                 px = x0 - side * (hop * 13 + t * 13 / 7)
                 py = 72 - 30 * (1 - (2 * t / 7 - 1) ** 2) * (1 - hop * 0.3)
-                d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=S.rc("gold", 0.1))
-                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=S.rc("gold", 1.0))
+                d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=gfx.rc("gold", 0.1))
+                d.ellipse([px - 1, py - 1, px + 1, py + 1], fill=gfx.rc("gold", 1.0))
         bx, by = x0 - side * 46, 66
-        d.ellipse([bx - 8, by - 8, bx + 8, by + 8], fill=S.rc("gold", 0.1))
+        d.ellipse([bx - 8, by - 8, bx + 8, by + 8], fill=gfx.rc("gold", 0.1))
         d.ellipse([bx - 7, by - 7, bx + 7, by + 7], fill=(255, 255, 255))
-        d.ellipse([bx - 4, by - 5, bx + 1, by - 1], fill=S.rc("gold", 0.95))
+        d.ellipse([bx - 4, by - 5, bx + 1, by - 1], fill=gfx.rc("gold", 0.95))
     return img
 
 
@@ -312,12 +312,12 @@ def bandit_scene():
     w, h = BANDIT_W, BANDIT_H
     img = gfx.canvas(w, h)
     box = (2, 2, w - 3, h - 3)
-    inner, r2 = S.gold_rim(img, box, 20, 5, bright=True)
+    inner, r2 = gfx.gold_rim(img, box, 20, 5, bright=True)
     spotlight(img, inner, r2, "red", (w // 2, 128), 0.6, 0.06, (190, 150))
     cx = w // 2
-    S.bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
-            skip=(cx - 130, h - 46, cx + 130, h))
-    S.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
+    gfx.spread_bulbs(img, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 17, radius=2,
+                     skip=(cx - 130, h - 46, cx + 130, h))
+    gfx.shiny_text(img, (cx, 31), "BANDIT!", 34, width=3, drop=False)
 
     hx, hy = HEAD_AT[0] - BANDIT_AT[0], HEAD_AT[1] - BANDIT_AT[1]
     bc = hx + HEAD_W // 2          # the bandit stands under his head
@@ -369,24 +369,25 @@ def bandit_scene():
     img.alpha_composite(gfx.supersample(body, w, h, scale=3))
     # the sack's words about its middle, clear of its outline
     sack_x, sack_y = sack_cx, hy + HEAD_H - 14 - 14 + 24
-    S.text(img, (sack_x, sack_y), "$", 30, fill=S.rc("gold", 1.0), outline=(70, 40, 0), width=2, drop=False)
-    S.text(img, (sack_x, sack_y + 22), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
-           drop=False)
-    S.text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=S.rc("red", 0.02),
-           width=2, drop=False)
-    S.text(img, (cx, h - 17), "EVERY BANK IS SAFE", 12, fill=S.rc("gold", 0.95), outline=S.rc("red", 0.02),
-           width=2, drop=False)
+    gfx.outlined_text(img, (sack_x, sack_y), "$", 30, fill=gfx.rc("gold", 1.0), outline=(70, 40, 0), width=2,
+                      drop=False)
+    gfx.outlined_text(img, (sack_x, sack_y + 22), "THE POT", 10, fill=(255, 245, 200), outline=(70, 40, 0), width=2,
+                      drop=False)
+    gfx.outlined_text(img, (cx, h - 36), "THE BANDIT TAKES THE POT!", 18, fill=(255, 255, 255), outline=gfx.rc("red", 0.02),
+                      width=2, drop=False)
+    gfx.outlined_text(img, (cx, h - 17), "EVERY BANK IS SAFE", 12, fill=gfx.rc("gold", 0.95), outline=gfx.rc("red", 0.02),
+                      width=2, drop=False)
     return q(img, masked=True)
 
 
 def build(a):
-    a.bitmap(175, bandit_scene(), WHO)
-    a.bitmap(176, bandit_head(), WHO)
-    a.bitmap(178, q(bounce_panel(), masked=True), WHO)
-    a.bitmap(190, q(double_panel(), masked=True), WHO)
-    a.bitmap(191, q(grab_panel(), masked=True), WHO)
-    a.bitmap(192, q(bonus_panel(), masked=True), WHO)
-    a.bitmap(181, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
-                    masked=True), WHO)
-    a.bitmap(220, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
-                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)
+    a.bitmap(L.BANDIT, bandit_scene(), WHO)
+    a.bitmap(L.BANDIT_HEAD, bandit_head(), WHO)
+    a.bitmap(L.BOUNCE_PANEL, q(bounce_panel(), masked=True), WHO)
+    a.bitmap(L.DOUBLE_PANEL, q(double_panel(), masked=True), WHO)
+    a.bitmap(L.GRAB_PANEL, q(grab_panel(), masked=True), WHO)
+    a.bitmap(L.BONUS_PANEL, q(bonus_panel(), masked=True), WHO)
+    a.bitmap(L.REVEAL_PANEL, q(panel("teal", "FREE LETTER!", "A LETTER TURNS OVER FOR FREE", title_size=34, title_y=36),
+                               masked=True), WHO)
+    a.bitmap(L.END_OF_TURN_PANEL, q(panel("grey", "LOSE A TURN!", "THE NEXT PLAYER SPINS", title_size=32, title_y=34,
+                                          title_ramp="red", face_t=(0.42, 0.04)), masked=True), WHO)

@@ -27,13 +27,13 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import art_common
-import art_screens as S
 import gfx
+import layout as L
 import palette as P
 
 WHO = "menu"
 
-PANEL_AT = (86, 22)
+PANEL_AT = L.MENU_PANEL_AT
 PANEL_W, PANEL_H = 468, 430
 
 # Entries: key colour -> the button's box on the screen (corners inclusive).
@@ -344,17 +344,17 @@ def frame(img):
     """The panel's marquee frame: outer gold, a dark band of bulbs, inner gold;
     returns the face inside it."""
     x0, y0, x1, y1 = FRAME
-    S.shadow(img, FRAME, 20, offset=(2, 3), blur=2)
+    gfx.drop_shadow(img, FRAME, 20, offset=(2, 3), blur=2)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle(FRAME, radius=20, fill=S.rc("gold", 0.08))
-    S.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.9, 0.35, 19)
+    d.rounded_rectangle(FRAME, radius=20, fill=gfx.rc("gold", 0.08))
+    gfx.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.9, 0.35, 19)
     band = (x0 + 3, y0 + 3, x1 - 3, y1 - 3)
-    S.fill_grad(img, band, "red", 0.16, 0.06, 17)
+    gfx.fill_grad(img, band, "red", 0.16, 0.06, 17)
     inner = (x0 + FRAME_RIM - 2, y0 + FRAME_RIM - 2, x1 - FRAME_RIM + 2, y1 - FRAME_RIM + 2)
-    d.rounded_rectangle(inner, radius=10, fill=S.rc("gold", 0.08))
-    S.fill_grad(img, (inner[0] + 1, inner[1] + 1, inner[2] - 1, inner[3] - 1), "gold", 0.75, 0.4, 9)
+    d.rounded_rectangle(inner, radius=10, fill=gfx.rc("gold", 0.08))
+    gfx.fill_grad(img, (inner[0] + 1, inner[1] + 1, inner[2] - 1, inner[3] - 1), "gold", 0.75, 0.4, 9)
     face = (inner[0] + 2, inner[1] + 2, inner[2] - 2, inner[3] - 2)
-    S.fill_grad(img, face, "purple", 0.3, 0.04, 8)
+    gfx.fill_grad(img, face, "purple", 0.3, 0.04, 8)
     # the bulbs down the middle of the band, evenly round it
     c = (FRAME_RIM + 1) // 2 + 1
     bx0, by0, bx1, by1 = x0 + c - 1, y0 + c - 1, x1 - c + 1, y1 - c + 1
@@ -372,8 +372,8 @@ def frame(img):
     pts += [(x0 + k, y0 + k), (x1 - k, y0 + k), (x0 + k, y1 - k), (x1 - k, y1 - k)]
     for px, py in pts:
         px, py = round(px), round(py)
-        d.ellipse([px - 3, py - 3, px + 3, py + 3], fill=S.rc("gold", 0.35))
-        d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=S.rc("gold", 0.97))
+        d.ellipse([px - 3, py - 3, px + 3, py + 3], fill=gfx.rc("gold", 0.35))
+        d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=gfx.rc("gold", 0.97))
         d.point((px - 1, py - 1), fill=(255, 255, 255))
     return face
 
@@ -382,17 +382,17 @@ def housing(img, box, title, icon=None):
     """A settings housing (panel coordinates): a deep recess with a thin gold
     rim and its title along the top."""
     x0, y0, x1, y1 = box
-    S.shadow(img, box, 12, offset=(2, 3), blur=3, alpha=120)
+    gfx.drop_shadow(img, box, 12, offset=(2, 3), blur=3, alpha=120)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle(box, radius=12, fill=S.rc("gold", 0.1))
-    S.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.8, 0.38, 11)
+    d.rounded_rectangle(box, radius=12, fill=gfx.rc("gold", 0.1))
+    gfx.fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.8, 0.38, 11)
     gfx.vgrad(img, (x0 + 3, y0 + 3, x1 - 3, y1 - 3), HOUSING_FACE[0], HOUSING_FACE[1], radius=9)
     d.rounded_rectangle((x0 + 3, y0 + 3, x1 - 3, y1 - 3), radius=9, outline=(4, 2, 12))
     cx = (x0 + x1) // 2
     f = gfx.font(CAPTION_SIZE, "bold")
     w = f.getlength(title)
     tx = cx + (13 if icon else 0)
-    S.text(img, (tx, y0 + 11), title, CAPTION_SIZE, fill=CAPTION, outline=S.INK, width=2, drop=False)
+    gfx.outlined_text(img, (tx, y0 + 11), title, CAPTION_SIZE, fill=CAPTION, outline=gfx.INK, width=2, drop=False)
     if icon:
         icon(img, int(tx - w / 2 - 16), y0 + 11)
 
@@ -401,8 +401,8 @@ def key_face(img, box):
     """A setting's key (panel coordinates): gold rim, dark glass face with a
     soft sheen along its top, ready for the game's lettering."""
     x0, y0, x1, y1 = box
-    S.shadow(img, box, 10, offset=(1, 2), blur=2, alpha=150)
-    inner, r2 = S.gold_rim(img, box, 10, 3)
+    gfx.drop_shadow(img, box, 10, offset=(1, 2), blur=2, alpha=150)
+    inner, r2 = gfx.gold_rim(img, box, 10, 3)
     gfx.vgrad(img, inner, SETTING_GLASS[0], SETTING_GLASS[1], radius=r2)
     ix0, iy0, ix1, iy1 = inner
     sheen = gfx.canvas(*img.size)
@@ -418,67 +418,67 @@ def rail(img, first, last):
     cy = (first[1] + first[3]) // 2
     x0, x1 = first[2] - 10, last[0] + 10
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((x0, cy - 6, x1, cy + 6), radius=6, fill=S.rc("gold", 0.1))
-    S.fill_grad(img, (x0 + 1, cy - 5, x1 - 1, cy + 5), "gold", 0.8, 0.35, 5)
+    d.rounded_rectangle((x0, cy - 6, x1, cy + 6), radius=6, fill=gfx.rc("gold", 0.1))
+    gfx.fill_grad(img, (x0 + 1, cy - 5, x1 - 1, cy + 5), "gold", 0.8, 0.35, 5)
     d.rounded_rectangle((x0 + 2, cy - 3, x1 - 2, cy + 3), radius=3, fill=(4, 4, 16))
-    d.line((x0 + 4, cy + 2, x1 - 4, cy + 2), fill=S.rc("blue", 0.25))
+    d.line((x0 + 4, cy + 2, x1 - 4, cy + 2), fill=gfx.rc("blue", 0.25))
 
 
 def button(img, box, name, label, sub=None, size=24, quiet=False, bright=False):
     """A show button in the panel (panel coordinates), its words on it."""
     x0, y0, x1, y1 = box
-    S.shadow(img, box, 12, offset=(2, 3), blur=3)
-    inner, r2 = S.gold_rim(img, box, 12, 3, bright=bright)
+    gfx.drop_shadow(img, box, 12, offset=(2, 3), blur=3)
+    inner, r2 = gfx.gold_rim(img, box, 12, 3, bright=bright)
     if quiet:
-        S.fill_grad(img, inner, name, 0.34, 0.08, r2)
-        ImageDraw.Draw(img).rounded_rectangle(inner, radius=r2, outline=S.rc(name, 0.05))
+        gfx.fill_grad(img, inner, name, 0.34, 0.08, r2)
+        ImageDraw.Draw(img).rounded_rectangle(inner, radius=r2, outline=gfx.rc(name, 0.05))
     else:
-        S.face(img, inner, r2, name)
+        gfx.button_face(img, inner, r2, name)
     cx, cy = (inner[0] + inner[2]) // 2, (inner[1] + inner[3]) // 2
     size = min(size, gfx.fit_text(label, inner[2] - inner[0] - 20, size))
     if sub:
         cy -= 6
-    fill = S.rc("grey", 0.86) if quiet else (255, 255, 255)
-    S.text(img, (cx, cy), label, size, fill=fill, outline=S.rc(name, 0.02), width=2)
+    fill = gfx.rc("grey", 0.86) if quiet else (255, 255, 255)
+    gfx.outlined_text(img, (cx, cy), label, size, fill=fill, outline=gfx.rc(name, 0.02), width=2)
     if sub:
-        S.text(img, (cx, cy + size // 2 + 9), sub, 10, fill=S.rc("red", 0.9) if quiet else S.rc("gold", 0.92),
-               outline=S.rc(name, 0.02), width=2, drop=False)
+        gfx.outlined_text(img, (cx, cy + size // 2 + 9), sub, 10, fill=gfx.rc("red", 0.9) if quiet else gfx.rc("gold", 0.92),
+               outline=gfx.rc(name, 0.02), width=2, drop=False)
 
 
 def icon_speaker(img, cx, cy):
     d = ImageDraw.Draw(img)
-    d.rectangle([cx - 8, cy - 3, cx - 4, cy + 3], fill=CAPTION, outline=S.INK)
-    d.polygon([(cx - 4, cy - 3), (cx + 2, cy - 8), (cx + 2, cy + 8), (cx - 4, cy + 3)], fill=CAPTION, outline=S.INK)
+    d.rectangle([cx - 8, cy - 3, cx - 4, cy + 3], fill=CAPTION, outline=gfx.INK)
+    d.polygon([(cx - 4, cy - 3), (cx + 2, cy - 8), (cx + 2, cy + 8), (cx - 4, cy + 3)], fill=CAPTION, outline=gfx.INK)
     for r in (4, 8):
         d.arc([cx + 2 - r, cy - r, cx + 2 + r, cy + r], -50, 50, fill=CAPTION, width=2)
 
 
 def icon_computer(img, cx, cy):
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([cx - 9, cy - 7, cx + 9, cy + 5], radius=2, fill=CAPTION, outline=S.INK)
-    d.rectangle([cx - 6, cy - 4, cx + 6, cy + 2], fill=S.rc("blue", 0.12))
+    d.rounded_rectangle([cx - 9, cy - 7, cx + 9, cy + 5], radius=2, fill=CAPTION, outline=gfx.INK)
+    d.rectangle([cx - 6, cy - 4, cx + 6, cy + 2], fill=gfx.rc("blue", 0.12))
     d.line([(cx - 4, cy - 2), (cx - 1, cy - 2)], fill=(140, 200, 255))
-    d.rectangle([cx - 6, cy + 6, cx + 6, cy + 8], fill=CAPTION, outline=S.INK)
+    d.rectangle([cx - 6, cy + 6, cx + 6, cy + 8], fill=CAPTION, outline=gfx.INK)
 
 
 def sign(img, box):
     """The show's name over the word MENU, on a red sign with its own bulbs."""
     x0, y0, x1, y1 = box
-    S.shadow(img, box, 12, offset=(2, 3), blur=3)
-    inner, r2 = S.gold_rim(img, box, 12, 3)
-    S.fill_grad(img, inner, "red", 0.42, 0.08, r2)
+    gfx.drop_shadow(img, box, 12, offset=(2, 3), blur=3)
+    inner, r2 = gfx.gold_rim(img, box, 12, 3)
+    gfx.fill_grad(img, inner, "red", 0.42, 0.08, r2)
     ix0, iy0, ix1, iy1 = inner
     d = ImageDraw.Draw(img)
     for y in (iy0 + 5, iy1 - 5):       # a row of bulbs along the top and the bottom
         n = 9
         for k in range(n):
             x = round(ix0 + 10 + (ix1 - ix0 - 20) * k / (n - 1))
-            d.ellipse([x - 2, y - 2, x + 2, y + 2], fill=S.rc("gold", 0.45))
-            d.ellipse([x - 1, y - 1, x + 1, y + 1], fill=S.rc("gold", 0.97))
+            d.ellipse([x - 2, y - 2, x + 2, y + 2], fill=gfx.rc("gold", 0.45))
+            d.ellipse([x - 1, y - 1, x + 1, y + 1], fill=gfx.rc("gold", 0.97))
     cx = (x0 + x1) // 2
-    S.shiny_text(img, (cx, iy0 + 27), "QUORV", 29, face_="serif", width=3)
-    S.text(img, (cx, iy1 - 19), "THE MENU", 14, fill=(255, 255, 255), outline=S.rc("red", 0.02), width=2,
-           drop=False)
+    gfx.shiny_text(img, (cx, iy0 + 27), "QUORV", 29, face_="serif", width=3)
+    gfx.outlined_text(img, (cx, iy1 - 19), "THE MENU", 14, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2,
+                      drop=False)
 
 
 def panel_art():
@@ -511,16 +511,18 @@ def panel_art():
     sx0, sx1 = left[0] + 56, right[2] - 64
     for x in range(sx0, sx1 - 8):
         t = 0.45 + 0.5 * (x - sx0) / (sx1 - sx0)
-        d.line([(x, sy - 1), (x, sy + 1)], fill=S.rc("purple", t))
-    d.polygon([(sx1 - 9, sy - 5), (sx1, sy), (sx1 - 9, sy + 5)], fill=S.rc("purple", 0.95))
-    S.text(img, (left[0] + 26, sy), "WEAKER", 9, fill=S.rc("purple", 0.75), outline=S.INK, width=2, drop=False)
-    S.text(img, (right[2] - 30, sy), "STRONGER", 9, fill=S.rc("purple", 1.0), outline=S.INK, width=2, drop=False)
+        d.line([(x, sy - 1), (x, sy + 1)], fill=gfx.rc("purple", t))
+    d.polygon([(sx1 - 9, sy - 5), (sx1, sy), (sx1 - 9, sy + 5)], fill=gfx.rc("purple", 0.95))
+    gfx.outlined_text(img, (left[0] + 26, sy), "WEAKER", 9, fill=gfx.rc("purple", 0.75), outline=gfx.INK, width=2,
+                      drop=False)
+    gfx.outlined_text(img, (right[2] - 30, sy), "STRONGER", 9, fill=gfx.rc("purple", 1.0), outline=gfx.INK, width=2,
+                      drop=False)
 
     # back to the game, and quitting
     button(img, box_in_panel(BOXES[BACK]), MAIN, "BACK TO THE GAME", size=22, bright=True)
     button(img, box_in_panel(BOXES[QUIT]), QUIET, "QUIT", "THE PROGRAM", size=20, quiet=True)
-    S.text(img, (cx, 408 - PANEL_AT[1]), "F1 SILENCES THE ANNOUNCER  \u2022  ESCAPE LEAVES AT ONCE", 10,
-           fill=NOTE, outline=S.INK, width=2, drop=False)
+    gfx.outlined_text(img, (cx, 408 - PANEL_AT[1]), "F1 SILENCES THE ANNOUNCER  \u2022  ESCAPE LEAVES AT ONCE", 10,
+           fill=NOTE, outline=gfx.INK, width=2, drop=False)
     return img
 
 
@@ -539,8 +541,8 @@ def build(a):
         raise SystemExit("asset builder: the menu panel is not where the game draws it")
 
     stage = backdrop()
-    a.bitmap(211, P.quantize(stage), WHO)
-    ground = S.Scene(np.asarray(a.get(211), dtype=np.uint8))
+    a.bitmap(L.MENU_BACKDROP, P.quantize(stage), WHO)
+    ground = gfx.Scene(np.asarray(a.get(L.MENU_BACKDROP), dtype=np.uint8), WHO)
     data = np.array(ground.over(panel_art(), *PANEL_AT), dtype=np.uint8)
 
     fill = P.nearest(LETTER_RGB)
@@ -574,5 +576,5 @@ def build(a):
             if data[y, x] != fill or not np.array_equal(area, mask):
                 raise SystemExit(f"asset builder: the seed ({sx}, {sy}) of {words} does not fill its letter")
 
-    a.bitmap(209, P.indexed(data), WHO)
-    a.bitmap(210, hit_map(), WHO)
+    a.bitmap(L.MENU_PANEL, P.indexed(data), WHO)
+    a.bitmap(L.MENU_PANEL_MAP, hit_map(), WHO)

@@ -15,8 +15,9 @@ the palette's own ramps, so gradients step through palette entries cleanly.
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-import art_common
+import art_turn
 import gfx
+import layout as L
 import palette as P
 
 WHO = "screens"
@@ -26,30 +27,30 @@ WHO = "screens"
 
 # Two-choice buttons (window choice and mode): 195x90, the right one 313 to the right.
 CHOICE_W, CHOICE_H, CHOICE_GAP = 195, 90, 313
-WINDOW_CHOICE = (66, 333)      # buttons 214..217 and hit map 188
-MODE_CHOICE = (68, 195)        # buttons 184..187 and hit map 188
+WINDOW_CHOICE = L.TWO_CHOICE_MAP_WINDOW_AT      # buttons 214..217 and hit map 188
+MODE_CHOICE = L.TWO_CHOICE_MAP_MODE_AT          # buttons 184..187 and hit map 188
 
 # Title buttons: lit pictures at these places; the hit map 91 is drawn at (0, 368).
 TITLE_BUTTONS = [  # key colour, asset, x, y, label, ramp
-    (2, 88, 3, 363, "PLAY", "red"),
-    (3, 89, 219, 363, "HELP", "blue"),
-    (4, 90, 434, 363, "CREDITS", "purple"),
+    (2, L.PLAY_LIT, *L.PLAY_LIT_AT, "PLAY", "red"),
+    (3, L.HELP_LIT, *L.HELP_LIT_AT, "HELP", "blue"),
+    (4, L.CREDITS_LIT, *L.CREDITS_LIT_AT, "CREDITS", "purple"),
 ]
 TITLE_W, TITLE_H = 203, 100
-TITLE_MAP = (91, 0, 368)
-TITLE_BAR = (193, 0, 366)
-LOGO = (174, 62, 138)
+TITLE_MAP = (L.TITLE_MAP, *L.TITLE_MAP_AT)
+TITLE_BAR = (L.TITLE_BAR, *L.TITLE_BAR_AT)
+LOGO = (L.LOGO, *L.LOGO_AT)
 LOGO_W, LOGO_H = 516, 200
 
 # Help panel 194 at (85, 3); its topic map 195 and pages 196..202 sit in it.
-HELP_PANEL_AT = (85, 3)
+HELP_PANEL_AT = L.HELP_PANEL_AT
 HELP_TOPICS = [
     "HOW A TURN GOES", "THE LIGHT BAR", "SPECIAL LIGHTS", "THE KEYBOARD",
     "SEATS & COMPUTERS", "MONEY & TARGET", "MENU, F1 & ESCAPE",
 ]
 HELP_PANEL_W, HELP_PANEL_H = 470, 355
-HELP_MAP_OFF = (28, 221)      # where 195 sits in the panel
-HELP_PAGE_OFF = (12, 9)       # where the pages 196..202 sit in the panel
+HELP_MAP_OFF = L.HELP_MAP_OFFSET      # where 195 sits in the panel
+HELP_PAGE_OFF = L.HELP_PAGE_OFFSET    # where the pages 196..202 sit in the panel
 HELP_PAGE_W, HELP_PAGE_H = 446, 205
 TOPIC_W, TOPIC_H, TOPIC_COLS, TOPIC_DX, TOPIC_DY = 203, 28, 2, 211, 32
 
@@ -109,10 +110,10 @@ HELP_TEXT = [
 SEAT_W, SEAT_H = 46, 52        # a key of the seats and computer-seats rows (and its lit picture)
 SEAT_PITCH = 48
 ROW_H = SEAT_H + 18            # the keys and the little figures under them
-SEATS_ROW = (97, 200, 310)        # row picture and its place; hit map 99 at the same place
-COMPS_ROW = (103, 170, 310)       # hit map 101 at the same place
-SEATS_LABEL = (98, 95, 197)
-COMPS_LABEL = (102, 92, 193)
+SEATS_ROW = (L.SEATS_ROW, *L.SEATS_ROW_AT)        # row picture and its place; hit map 99 at the same place
+COMPS_ROW = (L.COMPUTERS_ROW, *L.COMPUTERS_ROW_AT)  # hit map 101 at the same place
+SEATS_LABEL = (L.SEATS_LABEL, *L.SEATS_LABEL_AT)
+COMPS_LABEL = (L.COMPUTERS_LABEL, *L.COMPUTERS_LABEL_AT)
 LABEL_W, LABEL_H = 456, 88
 SEAT_LIT = {2: 92, 3: 93, 4: 94, 5: 95, 6: 96}   # lit button showing this digit
 COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
@@ -123,225 +124,25 @@ COMP_LIT = {0: 104, 1: 105, 2: 92, 3: 93, 4: 94, 5: 95}
 # holding the screen as it is around it.
 STEP_W, STEP_PITCH, STEP_RISE, FLOOR_Y = 96, 100, 25, 452
 TARGETS = [  # key colour, lit asset, its place, the step's top left, label, line under it, colour
-    (1, 164, (220, 243), (220, 378), "60 000", "A QUICK GAME", "blue"),
-    (2, 161, (220, 353), (320, 353), "200 000", "THE CLASSIC", "green"),
-    (3, 162, (22, 297), (420, 328), "500 000", "A LONG GAME", "orange"),
-    (4, 163, (415, 297), (520, 303), "NO LIMIT", "ON AND ON", "red"),
+    (1, L.TARGET_60000_LIT, L.TARGET_60000_LIT_AT, (220, 378), "60 000", "A QUICK GAME", "blue"),
+    (2, L.TARGET_200000_LIT, L.TARGET_200000_LIT_AT, (320, 353), "200 000", "THE CLASSIC", "green"),
+    (3, L.TARGET_500000_LIT, L.TARGET_500000_LIT_AT, (420, 328), "500 000", "A LONG GAME", "orange"),
+    (4, L.NO_LIMIT_LIT, L.NO_LIMIT_LIT_AT, (520, 303), "NO LIMIT", "ON AND ON", "red"),
 ]
-TARGET_MAP = (160, 0, 248)
+TARGET_MAP = (L.TARGET_MAP, *L.TARGET_MAP_AT)
 TARGET_LIT_SIZE = (max(b[0] + STEP_W - p[0] for _, _, p, b, _, _, _ in TARGETS),
                    max(FLOOR_Y + 1 - p[1] for _, _, p, b, _, _, _ in TARGETS))
 
 # The splash's link, 238 < x <= 402 and 411 < y <= 422 on the screen.
-SPLASH_AT = (86, 126)
-SPLASH_W, SPLASH_H = 468, 310
+SPLASH_AT = L.SPLASH_AT
+SPLASH_W, SPLASH_H = L.SPLASH_SIZE
 LINK = (239, 412, 402, 422)
 
 # ---------------------------------------------------------------------------
 # Colours: the palette's ramps, dark to light.
 
-RAMPS = {"grey": (2, 16), "blue": (18, 32), "gold": (50, 32), "red": (82, 24), "purple": (106, 24),
-         "green": (130, 24), "orange": (154, 18), "teal": (172, 18)}
 NAVY = P.PALETTE[P.NAVY]
 CREAM = P.PALETTE[79]
-INK = (28, 14, 40)
-
-
-def rc(name, t):
-    """The palette entry of a ramp at t (0 darkest .. 1 lightest)."""
-    start, count = RAMPS[name]
-    t = min(1.0, max(0.0, t))
-    return P.PALETTE[start + int(round(t * (count - 1)))]
-
-
-def grad(size, name, t0, t1):
-    """An opaque picture with a vertical gradient through a ramp's entries."""
-    w, h = size
-    img = Image.new("RGBA", (w, h))
-    d = ImageDraw.Draw(img)
-    for y in range(h):
-        t = t0 + (t1 - t0) * (y / max(1, h - 1))
-        d.line([(0, y), (w - 1, y)], fill=rc(name, t) + (255,))
-    return img
-
-
-def rmask(size, box, radius):
-    m = Image.new("L", size, 0)
-    ImageDraw.Draw(m).rounded_rectangle(box, radius=radius, fill=255)
-    return m
-
-
-def fill_grad(img, box, name, t0, t1, radius):
-    """Fill a rounded box (inclusive corners) with a ramp gradient."""
-    x0, y0, x1, y1 = box
-    g = grad((x1 - x0 + 1, y1 - y0 + 1), name, t0, t1)
-    img.paste(g, (x0, y0), rmask(g.size, (0, 0, g.width - 1, g.height - 1), radius))
-
-
-def shadow(img, box, radius, offset=(3, 4), blur=4, alpha=160):
-    sh = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    x0, y0, x1, y1 = box
-    ImageDraw.Draw(sh).rounded_rectangle([x0 + offset[0], y0 + offset[1], x1 + offset[0], y1 + offset[1]],
-                                         radius=radius, fill=(0, 0, 0, alpha))
-    img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(blur)))
-
-
-def glow(img, box, radius):
-    """The halo of a lit button: two crisp rings of bright gold round its rim."""
-    x0, y0, x1, y1 = box
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([x0 - 3, y0 - 3, x1 + 3, y1 + 3], radius=radius + 3, fill=rc("gold", 0.55))
-    d.rounded_rectangle([x0 - 2, y0 - 2, x1 + 2, y1 + 2], radius=radius + 2, fill=rc("gold", 1.0))
-
-
-def gold_rim(img, box, radius, width=4, bright=False):
-    """A rounded gold frame: dark outline, gold gradient, a light inner line."""
-    x0, y0, x1, y1 = box
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle(box, radius=radius, fill=rc("gold", 0.08) + (255,))
-    fill_grad(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), "gold", 0.98 if bright else 0.85, 0.5 if bright else 0.3,
-              max(0, radius - 1))
-    return (x0 + width, y0 + width, x1 - width, y1 - width), max(0, radius - width)
-
-
-def face(img, box, radius, name, lit=False, gloss=True):
-    """The face of a plate or button: a ramp gradient with a glossy top half."""
-    x0, y0, x1, y1 = box
-    if lit:
-        fill_grad(img, box, name, 0.92, 0.45, radius)
-    else:
-        fill_grad(img, box, name, 0.62, 0.18, radius)
-    if gloss:
-        gh = (y1 - y0) // 2
-        g = grad((x1 - x0 - 5, gh), name, 0.98 if lit else 0.8, 0.7 if lit else 0.5)
-        m = rmask(g.size, (0, 0, g.width - 1, g.height + radius), max(2, radius - 2))
-        layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
-        layer.paste(g, (x0 + 3, y0 + 2), m)
-        alpha = layer.split()[3].point(lambda v: v * 150 // 255)
-        layer.putalpha(alpha)
-        img.alpha_composite(layer)
-
-
-def text(img, xy, s, size, fill=(255, 255, 255), face_="bold", outline=INK, width=2, anchor="mm",
-         drop=True, spacing=2):
-    d = ImageDraw.Draw(img)
-    f = gfx.font(size, face_)
-    x, y = xy
-    if drop:
-        d.text((x + 2, y + 3), s, font=f, fill=(0, 0, 0, 200), anchor=anchor, stroke_width=width,
-               stroke_fill=(0, 0, 0, 200), spacing=spacing, align="center")
-    if outline is not None:
-        d.text((x, y), s, font=f, fill=fill, anchor=anchor, stroke_width=width, stroke_fill=outline,
-               spacing=spacing, align="center")
-    else:
-        d.text((x, y), s, font=f, fill=fill, anchor=anchor, spacing=spacing, align="center")
-
-
-def shiny_text(img, xy, s, size, name="gold", t=(1.0, 0.42), face_="bold", outline=(60, 22, 0), width=3,
-               anchor="mm", drop=True):
-    """Bold text filled with a ramp gradient over a dark outline."""
-    f = gfx.font(size, face_)
-    d = ImageDraw.Draw(img)
-    x, y = xy
-    if drop:
-        sh = Image.new("RGBA", img.size, (0, 0, 0, 0))
-        ImageDraw.Draw(sh).text((x + 4, y + 5), s, font=f, fill=(0, 0, 0, 220), anchor=anchor,
-                                stroke_width=width + 1, stroke_fill=(0, 0, 0, 220))
-        img.alpha_composite(sh.filter(ImageFilter.GaussianBlur(2)))
-    d.text((x, y), s, font=f, fill=outline, anchor=anchor, stroke_width=width, stroke_fill=outline)
-    m = Image.new("L", img.size, 0)
-    ImageDraw.Draw(m).text((x, y), s, font=f, fill=255, anchor=anchor)
-    box = m.getbbox()
-    if not box:
-        return
-    g = grad((box[2] - box[0], box[3] - box[1]), name, t[0], t[1])
-    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    layer.paste(g, (box[0], box[1]))
-    img.paste(layer, (0, 0), m)
-    # a thin shine line across the upper third of the letters
-    shine = Image.new("L", img.size, 0)
-    sy = box[1] + (box[3] - box[1]) // 4
-    ImageDraw.Draw(shine).rectangle([box[0], sy, box[2], sy + max(1, size // 30)], fill=255)
-    shine = Image.fromarray(np.minimum(np.asarray(shine), np.asarray(m)))
-    img.paste(Image.new("RGBA", img.size, rc(name, 1.0) + (255,)), (0, 0), shine)
-
-
-def bulbs(img, box, spacing, radius=2, lit=True, skip=None):
-    """Marquee bulbs around a box; skip is a box (x0, y0, x1, y1) left without bulbs."""
-    x0, y0, x1, y1 = box
-    d = ImageDraw.Draw(img)
-    pts = []
-    nx = max(1, int(round((x1 - x0) / spacing)))
-    ny = max(1, int(round((y1 - y0) / spacing)))
-    for n in range(nx + 1):
-        x = x0 + (x1 - x0) * n / nx
-        pts += [(x, y0), (x, y1)]
-    for n in range(1, ny):
-        y = y0 + (y1 - y0) * n / ny
-        pts += [(x0, y), (x1, y)]
-    for px, py in pts:
-        if skip and skip[0] <= px <= skip[2] and skip[1] <= py <= skip[3]:
-            continue
-        if lit:
-            d.ellipse([px - radius - 2, py - radius - 2, px + radius + 2, py + radius + 2], fill=rc("gold", 0.55))
-            d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.97))
-            d.point((px - 1, py - 1), fill=(255, 255, 255))
-        else:
-            d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.3))
-
-
-def sparkle(img, cx, cy, r, colour=(255, 250, 220)):
-    d = ImageDraw.Draw(img)
-    gfx.star(d, cx, cy, r, r / 4, points=4, fill=colour, rotation=0)
-    d.ellipse([cx - 1, cy - 1, cx + 1, cy + 1], fill=(255, 255, 255))
-
-
-def plate(w, h, name="red", radius=16, rim=4, bulb_spacing=None, t=None):
-    """A heading plate: shadow, gold rim, a deep face, optional marquee bulbs."""
-    img = gfx.canvas(w, h)
-    box = (3, 3, w - 8, h - 9)
-    shadow(img, box, radius)
-    inner, r2 = gold_rim(img, box, radius, rim)
-    if t:
-        fill_grad(img, inner, name, t[0], t[1], r2)
-    else:
-        face(img, inner, r2, name, gloss=False)
-    if bulb_spacing:
-        bx0, by0, bx1, by1 = inner
-        bulbs(img, (bx0 + 7, by0 + 7, bx1 - 7, by1 - 7), bulb_spacing)
-    return img, inner
-
-
-def show_button(w, h, label, name, lit=False, size=None, sub=None, radius=14, face_="bold", bulb_spacing=None):
-    """A glossy show button with a gold rim; the lit form glows, brightens and
-    lights its bulbs.  Returns the picture and the box of its face."""
-    img = gfx.canvas(w, h)
-    box = (4, 3, w - 7, h - 8)
-    if lit:
-        glow(img, box, radius)
-    else:
-        shadow(img, box, radius, offset=(2, 3), blur=3)
-    inner, r2 = gold_rim(img, box, radius, 4, bright=lit)
-    face(img, inner, r2, name, lit=lit)
-    x0, y0, x1, y1 = inner
-    if bulb_spacing:
-        bulbs(img, (x0 + 5, y0 + 5, x1 - 5, y1 - 5), bulb_spacing, radius=2, lit=lit)
-    cx = (x0 + x1) // 2
-    lines = label.split("\n")
-    # the label stands clear of the ring of bulbs (inset 5, radius 2, halo 2)
-    room = x1 - x0 - (2 * (5 + 4) + 12 if bulb_spacing else 22)
-    if size is None:
-        size = gfx.fit_text(max(lines, key=len), room, int((y1 - y0) * (0.42 if not sub else 0.36)), face_)
-    else:
-        size = min(size, gfx.fit_text(max(lines, key=len), room + 6, size, face_))
-    cy = (y0 + y1) // 2 - (int(size * 0.35) if sub else 0)
-    fill = (255, 252, 215) if lit else (255, 255, 255)
-    text(img, (cx, cy), label, size, fill=fill, face_=face_, outline=rc(name, 0.05), width=3 if size > 20 else 2)
-    if sub:
-        ss = gfx.fit_text(sub, x1 - x0 - 16, max(9, size // 2 - 1), "bold")
-        text(img, (cx, cy + size // 2 + ss // 2 + 5), sub, ss, fill=rc("gold", 0.95) if lit else rc("gold", 0.85),
-             outline=rc(name, 0.05), width=2, drop=False)
-    return img, inner
 
 
 def q(img, masked=False):
@@ -350,48 +151,6 @@ def q(img, masked=False):
 
 # ---------------------------------------------------------------------------
 # Scenes: what the screen holds under a picture, as palette indices.
-
-class Scene:
-    """A 640x480 screen in palette indices, to draw pictures over their ground."""
-
-    def __init__(self, base):
-        self.idx = np.array(base, dtype=np.uint8).copy()
-
-    def copy(self):
-        return Scene(self.idx)
-
-    def over(self, art, x, y, masked=False):
-        """art (RGBA) drawn over the scene at (x, y): an 8-bit picture of art's
-        size.  Where art is clear the ground's own indices stay; a masked
-        picture is clear (0) there instead."""
-        w, h = art.size
-        ground = np.zeros((h, w), dtype=np.uint8)
-        x0, y0, x1, y1 = max(0, x), max(0, y), min(640, x + w), min(480, y + h)
-        ground[y0 - y:y1 - y, x0 - x:x1 - x] = self.idx[y0:y1, x0:x1]
-        rgba = P.indexed(ground).convert("RGBA")
-        rgba.alpha_composite(art)
-        out = np.asarray(q(rgba), dtype=np.uint8)
-        alpha = np.asarray(art)[:, :, 3]
-        out = np.where(alpha == 0, 0 if masked else ground, out).astype(np.uint8)
-        return P.indexed(out)
-
-    def paste(self, picture, x, y, masked=False):
-        data = np.asarray(picture, dtype=np.uint8)
-        h, w = data.shape
-        x0, y0, x1, y1 = max(0, x), max(0, y), min(640, x + w), min(480, y + h)
-        part = data[y0 - y:y1 - y, x0 - x:x1 - x]
-        if masked:
-            self.idx[y0:y1, x0:x1] = np.where(part == 0, self.idx[y0:y1, x0:x1], part)
-        else:
-            self.idx[y0:y1, x0:x1] = part
-
-    def put(self, a, n, art, x, y, masked=False):
-        """Make asset n from art drawn over the scene, and leave it drawn."""
-        pic = self.over(art, x, y, masked)
-        a.bitmap(n, pic, WHO)
-        self.paste(pic, x, y, masked)
-        return pic
-
 
 def region_map(w, h, regions):
     """A hit map: each (x0, y0, x1, y1 inclusive, key colour) painted exactly."""
@@ -409,11 +168,11 @@ def icon_window(img, cx, cy, s, lit):
     w, h = int(s * 1.4), s
     x0, y0 = cx - w // 2, cy - h // 2
     d.rectangle([x0 + 2, y0 + 2, x0 + w + 2, y0 + h + 2], fill=(0, 0, 0, 140))
-    d.rectangle([x0, y0, x0 + w, y0 + h], fill=rc("grey", 0.95), outline=INK, width=2)
-    d.rectangle([x0 + 2, y0 + 2, x0 + w - 2, y0 + 7], fill=rc("blue", 0.5))
+    d.rectangle([x0, y0, x0 + w, y0 + h], fill=gfx.rc("grey", 0.95), outline=gfx.INK, width=2)
+    d.rectangle([x0 + 2, y0 + 2, x0 + w - 2, y0 + 7], fill=gfx.rc("blue", 0.5))
     for n in range(3):
         d.ellipse([x0 + w - 7 - 6 * n, y0 + 3, x0 + w - 4 - 6 * n, y0 + 6], fill=(255, 255, 255))
-    d.rectangle([x0 + 5, y0 + 11, x0 + w - 5, y0 + h - 4], fill=rc("blue", 0.85 if lit else 0.75))
+    d.rectangle([x0 + 5, y0 + 11, x0 + w - 5, y0 + h - 4], fill=gfx.rc("blue", 0.85 if lit else 0.75))
 
 
 def icon_screen(img, cx, cy, s, lit):
@@ -421,10 +180,10 @@ def icon_screen(img, cx, cy, s, lit):
     w, h = int(s * 1.6), s
     x0, y0 = cx - w // 2, cy - h // 2 - 3
     d.rectangle([x0 + 2, y0 + 2, x0 + w + 2, y0 + h + 2], fill=(0, 0, 0, 140))
-    d.rectangle([x0, y0, x0 + w, y0 + h], fill=rc("grey", 0.15), outline=INK, width=2)
-    d.rectangle([x0 + 3, y0 + 3, x0 + w - 3, y0 + h - 3], fill=rc("red", 0.8 if lit else 0.65))
+    d.rectangle([x0, y0, x0 + w, y0 + h], fill=gfx.rc("grey", 0.15), outline=gfx.INK, width=2)
+    d.rectangle([x0 + 3, y0 + 3, x0 + w - 3, y0 + h - 3], fill=gfx.rc("red", 0.8 if lit else 0.65))
     d.polygon([(cx - 8, y0 + h + 1), (cx + 8, y0 + h + 1), (cx + 12, y0 + h + 7), (cx - 12, y0 + h + 7)],
-              fill=rc("grey", 0.4), outline=INK)
+              fill=gfx.rc("grey", 0.4), outline=gfx.INK)
     for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
         ax, ay = cx + dx * (w // 2 - 8), y0 + h // 2 + dy * (h // 2 - 7)
         d.line([(ax, ay), (ax - dx * 6, ay)], fill=(255, 255, 255), width=2)
@@ -432,13 +191,13 @@ def icon_screen(img, cx, cy, s, lit):
 
 
 def window_choice(a, bg):
-    scene = Scene(bg)
-    heading, inner = plate(368, 150, "purple", radius=18, bulb_spacing=17, t=(0.35, 0.05))
+    scene = gfx.Scene(bg, WHO)
+    heading, inner = gfx.plate(368, 150, "purple", radius=18, bulb_spacing=17, t=(0.35, 0.05))
     cx = 182
-    shiny_text(heading, (cx, 46), "HOW DO YOU", 30)
-    shiny_text(heading, (cx, 80), "WANT TO WATCH", 30)
-    text(heading, (cx, 113), "THE SHOW?", 22, fill=(255, 255, 255), outline=INK)
-    scene.put(a, 218, heading, 136, 124)
+    gfx.shiny_text(heading, (cx, 46), "HOW DO YOU", 30)
+    gfx.shiny_text(heading, (cx, 80), "WANT TO WATCH", 30)
+    gfx.outlined_text(heading, (cx, 113), "THE SHOW?", 22, fill=(255, 255, 255), outline=gfx.INK)
+    scene.put(a, L.WINDOW_HEADING, heading, *L.WINDOW_HEADING_AT)
 
     x, y = WINDOW_CHOICE
     for n, lit, label, sub, name, icon, bx in ((214, False, "WINDOW", "ON THE DESKTOP", "blue", icon_window, x),
@@ -447,17 +206,17 @@ def window_choice(a, bg):
                                                x + CHOICE_GAP),
                                               (217, True, "FULL SCREEN", "THE WHOLE STAGE", "red", icon_screen,
                                                x + CHOICE_GAP)):
-        img, inner = show_button(CHOICE_W, CHOICE_H, "", name, lit=lit)
+        img, inner = gfx.show_button(CHOICE_W, CHOICE_H, "", name, lit=lit)
         x0, y0, x1, y1 = inner
         icon(img, x0 + 30, (y0 + y1) // 2 - 1, 22, lit)
         fill = (255, 252, 215) if lit else (255, 255, 255)
         size = gfx.fit_text(label, x1 - x0 - 66, 24, "cond")
-        text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 - 9), label, size, fill=fill, face_="cond",
-             outline=rc(name, 0.05), width=2)
-        text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 + 14), sub, 10, fill=rc("gold", 0.9),
-             outline=rc(name, 0.05), width=2, drop=False)
+        gfx.outlined_text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 - 9), label, size, fill=fill, face_="cond",
+             outline=gfx.rc(name, 0.05), width=2)
+        gfx.outlined_text(img, (x0 + 58 + (x1 - x0 - 62) // 2, (y0 + y1) // 2 + 14), sub, 10, fill=gfx.rc("gold", 0.9),
+             outline=gfx.rc(name, 0.05), width=2, drop=False)
         a.bitmap(n, scene.over(img, bx, y), WHO)
-    a.bitmap(188, two_choice_map(), WHO)
+    a.bitmap(L.TWO_CHOICE_MAP, two_choice_map(), WHO)
 
 
 def two_choice_map():
@@ -473,52 +232,53 @@ def letter_tiles(img, cx, cy, letters, tile=30, gap=6):
     x = cx - total // 2
     for ch in letters:
         box = (x, cy - tile // 2, x + tile - 1, cy + tile // 2)
-        shadow(img, box, 4, offset=(2, 2), blur=2)
-        inner, r2 = gold_rim(img, box, 4, 2)
+        gfx.drop_shadow(img, box, 4, offset=(2, 2), blur=2)
+        inner, r2 = gfx.gold_rim(img, box, 4, 2)
         if ch == "?":
-            fill_grad(img, inner, "blue", 0.5, 0.2, r2)
-            sparkle(img, (box[0] + box[2]) // 2, (box[1] + box[3]) // 2, 6, colour=rc("blue", 0.9))
+            gfx.fill_grad(img, inner, "blue", 0.5, 0.2, r2)
+            gfx.glint(img, (box[0] + box[2]) // 2, (box[1] + box[3]) // 2, 6, colour=gfx.rc("blue", 0.9))
         else:
-            fill_grad(img, inner, "gold", 1.0, 0.8, r2)
-            text(img, ((box[0] + box[2]) // 2 + 1, (box[1] + box[3]) // 2 + 1), ch, 20, fill=NAVY, outline=None,
-                 drop=False)
+            gfx.fill_grad(img, inner, "gold", 1.0, 0.8, r2)
+            gfx.outlined_text(img, ((box[0] + box[2]) // 2 + 1, (box[1] + box[3]) // 2 + 1), ch, 20, fill=NAVY, outline=None,
+                              drop=False)
         x += tile + gap
 
 
 def splash(a, bg):
-    scene = Scene(bg)
+    scene = gfx.Scene(bg, WHO)
     w, h = SPLASH_W, SPLASH_H
     img = gfx.canvas(w, h)
     box = (2, 2, w - 8, h - 8)
-    shadow(img, box, 22, offset=(4, 5), blur=5)
-    inner, r2 = gold_rim(img, box, 22, 6)
-    fill_grad(img, inner, "purple", 0.3, 0.02, r2)
+    gfx.drop_shadow(img, box, 22, offset=(4, 5), blur=5)
+    inner, r2 = gfx.gold_rim(img, box, 22, 6)
+    gfx.fill_grad(img, inner, "purple", 0.3, 0.02, r2)
     # spotlight glow behind the logo
     spot = gfx.canvas(w, h)
-    ImageDraw.Draw(spot).ellipse([60, 22, w - 66, 170], fill=rc("purple", 0.6) + (150,))
+    ImageDraw.Draw(spot).ellipse([60, 22, w - 66, 170], fill=gfx.rc("purple", 0.6) + (150,))
     img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(22)))
     lx0, ly0, lx1, ly1 = LINK[0] - SPLASH_AT[0], LINK[1] - SPLASH_AT[1], LINK[2] - SPLASH_AT[0], LINK[3] - SPLASH_AT[1]
     pill = (lx0 - 8, ly0 - 4, lx1 + 8, ly1 + 4)
     bx0, by0, bx1, by1 = inner
-    bulbs(img, (bx0 + 9, by0 + 9, bx1 - 9, by1 - 9), 17, radius=3, skip=(pill[0] - 12, pill[1] - 8, pill[2] + 12, h))
+    gfx.spread_bulbs(img, (bx0 + 9, by0 + 9, bx1 - 9, by1 - 9), 17, radius=3, skip=(pill[0] - 12, pill[1] - 8, pill[2] + 12, h))
     cx = (box[0] + box[2]) // 2
-    text(img, (cx, 38), "TONIGHT ON YOUR SCREEN", 13, fill=rc("gold", 0.9), outline=INK, width=2, drop=False)
-    shiny_text(img, (cx, 98), "QUORV", 92, face_="serif", width=4)
-    sparkle(img, 112, 62, 11)
-    sparkle(img, 356, 132, 8)
-    sparkle(img, 330, 58, 6)
-    text(img, (cx, 158), "THE LETTER GAME SHOW", 22, fill=(255, 255, 255), outline=rc("purple", 0.05), width=3)
+    gfx.outlined_text(img, (cx, 38), "TONIGHT ON YOUR SCREEN", 13, fill=gfx.rc("gold", 0.9), outline=gfx.INK, width=2,
+                      drop=False)
+    gfx.shiny_text(img, (cx, 98), "QUORV", 92, face_="serif", width=4)
+    gfx.glint(img, 112, 62, 11)
+    gfx.glint(img, 356, 132, 8)
+    gfx.glint(img, 330, 58, 6)
+    gfx.outlined_text(img, (cx, 158), "THE LETTER GAME SHOW", 22, fill=(255, 255, 255), outline=gfx.rc("purple", 0.05), width=3)
     letter_tiles(img, cx, 200, "QU?RV", tile=30)
-    text(img, (cx, 243), "click anywhere to begin", 15, fill=rc("gold", 0.97), face_="bold", outline=INK, width=2)
+    gfx.outlined_text(img, (cx, 243), "click anywhere to begin", 15, fill=gfx.rc("gold", 0.97), face_="bold", outline=gfx.INK, width=2)
     # the link: a small plate on the bottom rim, its text inside the link area
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle(pill, radius=8, fill=rc("gold", 0.7))
-    d.rounded_rectangle((pill[0] + 2, pill[1] + 2, pill[2] - 2, pill[3] - 2), radius=6, fill=rc("blue", 0.12))
+    d.rounded_rectangle(pill, radius=8, fill=gfx.rc("gold", 0.7))
+    d.rounded_rectangle((pill[0] + 2, pill[1] + 2, pill[2] - 2, pill[3] - 2), radius=6, fill=gfx.rc("blue", 0.12))
     link_size = gfx.fit_text("visit the quorv web page", lx1 - lx0 - 2, 11, "bold")
     d.text(((lx0 + lx1) // 2, ly0 + 5), "visit the quorv web page", font=gfx.font(link_size, "bold"),
-           fill=rc("teal", 0.85), anchor="mm")
-    d.line([(lx0 + 4, ly1 - 0), (lx1 - 4, ly1 - 0)], fill=rc("teal", 0.7))
-    scene.put(a, 206, img, *SPLASH_AT)
+           fill=gfx.rc("teal", 0.85), anchor="mm")
+    d.line([(lx0 + 4, ly1 - 0), (lx1 - 4, ly1 - 0)], fill=gfx.rc("teal", 0.7))
+    scene.put(a, L.SPLASH, img, *SPLASH_AT)
 
 
 def logo_art():
@@ -526,35 +286,35 @@ def logo_art():
     spot = gfx.canvas(LOGO_W, LOGO_H)
     # everything stays within the help panel's width (470 at x 85, the logo
     # being at x 62), so that no piece of it shows round an open help page
-    ImageDraw.Draw(spot).ellipse([74, 14, LOGO_W - 74, 156], fill=rc("purple", 0.7) + (140,))
+    ImageDraw.Draw(spot).ellipse([74, 14, LOGO_W - 74, 156], fill=gfx.rc("purple", 0.7) + (140,))
     img.alpha_composite(spot.filter(ImageFilter.GaussianBlur(20)))
     cx = LOGO_W // 2
-    shiny_text(img, (cx, 84), "QUORV", gfx.fit_text("QUORV", 430, 124, "serif"), face_="serif", width=5)
+    gfx.shiny_text(img, (cx, 84), "QUORV", gfx.fit_text("QUORV", 430, 124, "serif"), face_="serif", width=5)
     for sx, sy, r in ((62, 40, 14), (452, 126, 10), (420, 28, 7), (100, 140, 6)):
-        sparkle(img, sx, sy, r)
+        gfx.glint(img, sx, sy, r)
     # the tagline on a ribbon
     rb = (58, 148, LOGO_W - 62, 186)
-    shadow(img, rb, 8, offset=(3, 3), blur=3)
-    inner, r2 = gold_rim(img, rb, 8, 3)
-    fill_grad(img, inner, "red", 0.55, 0.2, r2)
-    text(img, (cx - 2, 167), "THE LETTER GAME SHOW", 24, fill=(255, 255, 255), outline=rc("red", 0.02), width=2)
+    gfx.drop_shadow(img, rb, 8, offset=(3, 3), blur=3)
+    inner, r2 = gfx.gold_rim(img, rb, 8, 3)
+    gfx.fill_grad(img, inner, "red", 0.55, 0.2, r2)
+    gfx.outlined_text(img, (cx - 2, 167), "THE LETTER GAME SHOW", 24, fill=(255, 255, 255), outline=gfx.rc("red", 0.02), width=2)
     return img
 
 
 def title(a, bg):
-    scene = Scene(bg)
+    scene = gfx.Scene(bg, WHO)
     scene.put(a, LOGO[0], logo_art(), LOGO[1], LOGO[2])
 
     # the button bar: a stage desk across the bottom with the three buttons
     bx, by = TITLE_BAR[1], TITLE_BAR[2]
     bar = gfx.canvas(640, 480 - by)
     d = ImageDraw.Draw(bar)
-    bar.paste(grad((640, 480 - by - 6), "purple", 0.22, 0.02), (0, 6))
-    bar.paste(grad((640, 6), "gold", 0.95, 0.45), (0, 0))
-    d.line([(0, 6), (639, 6)], fill=rc("gold", 0.1))
+    bar.paste(gfx.ramp_grad((640, 480 - by - 6), "purple", 0.22, 0.02), (0, 6))
+    bar.paste(gfx.ramp_grad((640, 6), "gold", 0.95, 0.45), (0, 0))
+    d.line([(0, 6), (639, 6)], fill=gfx.rc("gold", 0.1))
     regions = []
     for colour, asset, x, y, label, name in TITLE_BUTTONS:
-        img, inner = show_button(TITLE_W, TITLE_H, label, name, size=34, radius=16, bulb_spacing=14)
+        img, inner = gfx.show_button(TITLE_W, TITLE_H, label, name, size=34, radius=16, bulb_spacing=14)
         bar.alpha_composite(img, (x - bx, y - by))
         x0, y0, x1, y1 = inner
         regions.append((x + x0 - 4 - TITLE_MAP[1], y + y0 - 4 - TITLE_MAP[2], x + x1 + 4 - TITLE_MAP[1],
@@ -562,7 +322,7 @@ def title(a, bg):
     scene.put(a, TITLE_BAR[0], bar, bx, by)
     a.bitmap(TITLE_MAP[0], region_map(640, 480 - TITLE_MAP[2], regions), WHO)
     for colour, asset, x, y, label, name in TITLE_BUTTONS:
-        img, _ = show_button(TITLE_W, TITLE_H, label, name, lit=True, size=34, radius=16, bulb_spacing=14)
+        img, _ = gfx.show_button(TITLE_W, TITLE_H, label, name, lit=True, size=34, radius=16, bulb_spacing=14)
         a.bitmap(asset, scene.over(img, x, y), WHO)
 
     help_screens(a, scene.copy())
@@ -649,14 +409,14 @@ def help_page_box():
 def help_page(title_text, body, size):
     img = gfx.canvas(HELP_PAGE_W, HELP_PAGE_H)
     box = (1, 1, HELP_PAGE_W - 3, HELP_PAGE_H - 3)
-    inner, r2 = gold_rim(img, box, 10, 3)
-    fill_grad(img, inner, "gold", 1.0, 0.92, r2)
+    inner, r2 = gfx.gold_rim(img, box, 10, 3)
+    gfx.fill_grad(img, inner, "gold", 1.0, 0.92, r2)
     d = ImageDraw.Draw(img)
     # the heading band
     hb = (inner[0] + 6, inner[1] + 4, inner[2] - 6, inner[1] + 22)
-    fill_grad(img, hb, "red", 0.55, 0.25, 6)
-    text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 14, fill=(255, 250, 215),
-         outline=rc("red", 0.02), width=2, drop=False)
+    gfx.fill_grad(img, hb, "red", 0.55, 0.25, 6)
+    gfx.outlined_text(img, ((hb[0] + hb[2]) // 2, (hb[1] + hb[3]) // 2 + 1), title_text, 14, fill=(255, 250, 215),
+         outline=gfx.rc("red", 0.02), width=2, drop=False)
     x0, top, x1, bottom = help_page_box()
     ink = NAVY
     step = size + 3
@@ -697,13 +457,13 @@ def topic_pill(w, h, label, name, lit=False):
     inside the face with room to spare."""
     img = gfx.canvas(w, h)
     box = (3, 2, w - 5, h - 5)
-    shadow(img, box, h // 2, offset=(1, 2), blur=2)
-    inner, r2 = gold_rim(img, box, (box[3] - box[1]) // 2, 2)
-    face(img, inner, r2, name, lit=lit, gloss=True)
+    gfx.drop_shadow(img, box, h // 2, offset=(1, 2), blur=2)
+    inner, r2 = gfx.gold_rim(img, box, (box[3] - box[1]) // 2, 2)
+    gfx.button_face(img, inner, r2, name, lit=lit, gloss=True)
     x0, y0, x1, y1 = inner
     size = gfx.fit_text(label, x1 - x0 - 20, min(12, y1 - y0 - 3), "cond")
-    text(img, ((x0 + x1) // 2, (y0 + y1) // 2), label, size, fill=(255, 255, 255), face_="cond",
-         outline=rc(name, 0.02), width=2, drop=False)
+    gfx.outlined_text(img, ((x0 + x1) // 2, (y0 + y1) // 2), label, size, fill=(255, 255, 255), face_="cond",
+         outline=gfx.rc(name, 0.02), width=2, drop=False)
     return img, inner
 
 
@@ -712,22 +472,22 @@ def help_screens(a, scene):
     px, py = HELP_PANEL_AT
     # Opaque to its edges, square cornered: the same panel also opens over the
     # game screen from the in-game menu, so nothing of the title may show in it.
-    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H, fill=rc("gold", 0.08) + (255,))
+    panel = gfx.canvas(HELP_PANEL_W, HELP_PANEL_H, fill=gfx.rc("gold", 0.08) + (255,))
     box = (1, 1, HELP_PANEL_W - 2, HELP_PANEL_H - 2)
-    inner, r2 = gold_rim(panel, box, 6, 5)
-    fill_grad(panel, inner, "blue", 0.3, 0.04, r2)
-    bulbs(panel, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 16, radius=2,
-          skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
+    inner, r2 = gfx.gold_rim(panel, box, 6, 5)
+    gfx.fill_grad(panel, inner, "blue", 0.3, 0.04, r2)
+    gfx.spread_bulbs(panel, (inner[0] + 4, inner[1] + 4, inner[2] - 4, inner[3] - 4), 16, radius=2,
+                     skip=(inner[0] + 10, inner[1] + 10, inner[2] - 10, inner[3] - 10))
     # the page area when no topic is pointed at
     ox, oy = HELP_PAGE_OFF
     pa = (ox + 1, oy + 1, ox + HELP_PAGE_W - 3, oy + HELP_PAGE_H - 3)
-    pin, pr = gold_rim(panel, pa, 10, 3)
-    fill_grad(panel, pin, "purple", 0.22, 0.05, pr)
+    pin, pr = gfx.gold_rim(panel, pa, 10, 3)
+    gfx.fill_grad(panel, pin, "purple", 0.22, 0.05, pr)
     cx = (pa[0] + pa[2]) // 2
-    shiny_text(panel, (cx, oy + 68), "HELP", 58)
-    text(panel, (cx, oy + 124), "HOW TO PLAY QUORV", 18, fill=(255, 255, 255))
-    text(panel, (cx, oy + 162), "POINT AT A TOPIC BELOW TO READ IT", 13, fill=rc("gold", 0.9), face_="bold",
-         outline=INK, width=2, drop=False)
+    gfx.shiny_text(panel, (cx, oy + 68), "HELP", 58)
+    gfx.outlined_text(panel, (cx, oy + 124), "HOW TO PLAY QUORV", 18, fill=(255, 255, 255))
+    gfx.outlined_text(panel, (cx, oy + 162), "POINT AT A TOPIC BELOW TO READ IT", 13, fill=gfx.rc("gold", 0.9), face_="bold",
+         outline=gfx.INK, width=2, drop=False)
     # topic buttons, and the map from the same places
     regions, places = [], []
     mx, my = HELP_MAP_OFF
@@ -742,10 +502,10 @@ def help_screens(a, scene):
     # the eighth place of the topic grid: how to close, as plain words
     r, c = divmod(len(HELP_TOPICS), TOPIC_COLS)
     x, y = mx + c * TOPIC_DX, my + r * TOPIC_DY
-    text(panel, (x + (TOPIC_W - 2) // 2, y + (TOPIC_H - 3) // 2), "CLICK ELSEWHERE TO CLOSE", 11,
-         fill=rc("gold", 0.85), outline=INK, width=2, drop=False)
-    scene.put(a, 194, panel, px, py)
-    a.bitmap(195, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
+    gfx.outlined_text(panel, (x + (TOPIC_W - 2) // 2, y + (TOPIC_H - 3) // 2), "CLICK ELSEWHERE TO CLOSE", 11,
+         fill=gfx.rc("gold", 0.85), outline=gfx.INK, width=2, drop=False)
+    scene.put(a, L.HELP_PANEL, panel, px, py)
+    a.bitmap(L.HELP_MAP, region_map(TOPIC_COLS * TOPIC_DX, 4 * TOPIC_DY, regions), WHO)
     # each topic's page: the page itself over the panel's page area, and the
     # topic grid under it with that topic's pill lit, so the pointed topic shows
     x0, top, x1, bottom = help_page_box()
@@ -757,7 +517,7 @@ def help_screens(a, scene):
         shown.alpha_composite(lit, places[t])
         shown.alpha_composite(help_page(HELP_TOPICS[t], body, size), (ox, oy))
         shown = shown.crop((ox, oy, ox + HELP_PAGE_W, grid_bottom))
-        a.bitmap(196 + t, q(shown), WHO)
+        a.bitmap(L.HELP_PAGES + t, q(shown), WHO)
 
 
 def lamp_ring(img, box, spacing, radius=2):
@@ -775,8 +535,8 @@ def lamp_ring(img, box, spacing, radius=2):
     img.alpha_composite(halo.filter(ImageFilter.GaussianBlur(2)))
     d = ImageDraw.Draw(img)
     for px, py in pts:
-        d.ellipse([px - radius - 1, py - radius - 1, px + radius + 1, py + radius + 1], fill=rc("gold", 0.12))
-        d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=rc("gold", 0.97))
+        d.ellipse([px - radius - 1, py - radius - 1, px + radius + 1, py + radius + 1], fill=gfx.rc("gold", 0.12))
+        d.ellipse([px - radius, py - radius, px + radius, py + radius], fill=gfx.rc("gold", 0.97))
         d.ellipse([px - radius + 1, py - radius + 1, px, py], fill=(255, 255, 255))
 
 
@@ -792,59 +552,59 @@ def credits(a, scene):
     h = 153                            # clear of the logo's letters (from y 179)
     img = gfx.canvas(w + 8, h + 8)
     box = (0, 0, w - 1, h - 1)
-    shadow(img, box, 8, offset=(4, 5), blur=4, alpha=190)
+    gfx.drop_shadow(img, box, 8, offset=(4, 5), blur=4, alpha=190)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle(box, radius=9, fill=rc("gold", 0.08) + (255,))
-    fill_grad(img, (1, 1, w - 2, h - 2), "gold", 0.82, 0.36, 8)
-    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=8, outline=rc("gold", 1.0))
-    d.rounded_rectangle((2, 2, w - 3, h - 3), radius=7, outline=rc("gold", 0.5))
+    d.rounded_rectangle(box, radius=9, fill=gfx.rc("gold", 0.08) + (255,))
+    gfx.fill_grad(img, (1, 1, w - 2, h - 2), "gold", 0.82, 0.36, 8)
+    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=8, outline=gfx.rc("gold", 1.0))
+    d.rounded_rectangle((2, 2, w - 3, h - 3), radius=7, outline=gfx.rc("gold", 0.5))
     # the lower well: deep purple under the board
     well = (12, by1 + 14, w - 13, h - 13)
-    d.rounded_rectangle([well[0] - 2, well[1] - 2, well[2] + 2, well[3] + 2], radius=7, fill=rc("gold", 1.0))
-    d.rounded_rectangle([well[0] - 1, well[1] - 1, well[2] + 1, well[3] + 1], radius=6, fill=rc("gold", 0.12))
-    fill_grad(img, well, "purple", 0.36, 0.05, 5)
+    d.rounded_rectangle([well[0] - 2, well[1] - 2, well[2] + 2, well[3] + 2], radius=7, fill=gfx.rc("gold", 1.0))
+    d.rounded_rectangle([well[0] - 1, well[1] - 1, well[2] + 1, well[3] + 1], radius=6, fill=gfx.rc("gold", 0.12))
+    gfx.fill_grad(img, well, "purple", 0.36, 0.05, 5)
     # the frame's shade falls on the top of the well
     shade = gfx.canvas(*img.size)
     ImageDraw.Draw(shade).rectangle([well[0], well[1] - 4, well[2], well[1] + 2], fill=(0, 0, 0, 130))
     shade = shade.filter(ImageFilter.GaussianBlur(2))
-    img.paste(Image.alpha_composite(img, shade), (0, 0), rmask(img.size, well, 5))
+    img.paste(Image.alpha_composite(img, shade), (0, 0), gfx.rmask(img.size, well, 5))
     # one ring of lamps round the card, the top row between its edge and the board
     lamp_ring(img, (5, 4, w - 6, h - 6), 17, radius=3)
     # the letter board sits in the frame: shade along its top and left edges,
     # light along its foot and right edge, a dark line round it
-    d.rectangle([bx0 - 3, by0 - 1, bx1 + 3, by1 + 3], fill=rc("gold", 1.0))
-    d.rectangle([bx0 - 3, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.3))
-    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=rc("gold", 0.08))
+    d.rectangle([bx0 - 3, by0 - 1, bx1 + 3, by1 + 3], fill=gfx.rc("gold", 1.0))
+    d.rectangle([bx0 - 3, by0 - 1, bx1 + 1, by1 + 1], fill=gfx.rc("gold", 0.3))
+    d.rectangle([bx0 - 1, by0 - 1, bx1 + 1, by1 + 1], fill=gfx.rc("gold", 0.08))
     # the title plate across the foot of the board
     tw, th = 120, 25
     tp = (w // 2 - tw // 2, by1 + 4, w // 2 + tw // 2 - 1, by1 + 4 + th - 1)
-    shadow(img, tp, th // 2, offset=(1, 2), blur=2)
-    tin, tr = gold_rim(img, tp, th // 2, 2, bright=True)
-    fill_grad(img, tin, "red", 0.62, 0.16, tr)
-    shiny_text(img, (w // 2, (tp[1] + tp[3]) // 2), "CREDITS", 18, width=2, drop=False)
+    gfx.drop_shadow(img, tp, th // 2, offset=(1, 2), blur=2)
+    tin, tr = gfx.gold_rim(img, tp, th // 2, 2, bright=True)
+    gfx.fill_grad(img, tin, "red", 0.62, 0.16, tr)
+    gfx.shiny_text(img, (w // 2, (tp[1] + tp[3]) // 2), "CREDITS", 18, width=2, drop=False)
     cx = w // 2
     rows = (("LIBRARY", "Allegro 4"), ("TYPEFACE", "DejaVu"), ("VOICES", "eSpeak NG"), ("SOUND", "SoX"))
     for k, (tag, name) in enumerate(rows):
         ty = tp[3] + 14 + 15 * k
-        text(img, (cx - 3, ty), tag, 13, fill=rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
-        text(img, (cx + 4, ty), name, 13, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
-    scene.put(a, 205, img, x, y)
+        gfx.outlined_text(img, (cx - 3, ty), tag, 13, fill=gfx.rc("gold", 0.9), face_="cond", anchor="rm", drop=False)
+        gfx.outlined_text(img, (cx + 4, ty), name, 13, fill=(255, 255, 255), face_="bold", anchor="lm", drop=False)
+    scene.put(a, L.CREDITS, img, x, y)
 
 
 def mode_screen(a, bg):
-    scene = Scene(bg)
-    heading, inner = plate(600, 60, "red", radius=16, t=(0.45, 0.08))
-    bulbs(heading, (inner[0] + 8, inner[1] + 6, inner[2] - 8, inner[3] - 6), 18, radius=2,
-          skip=(inner[0] + 40, inner[1] + 2, inner[2] - 40, inner[3] - 2))
-    shiny_text(heading, (296, 26), "CHOOSE THE GAME MODE", 30, width=3)
-    scene.put(a, 183, heading, 20, 128)
+    scene = gfx.Scene(bg, WHO)
+    heading, inner = gfx.plate(600, 60, "red", radius=16, t=(0.45, 0.08))
+    gfx.spread_bulbs(heading, (inner[0] + 8, inner[1] + 6, inner[2] - 8, inner[3] - 6), 18, radius=2,
+                     skip=(inner[0] + 40, inner[1] + 2, inner[2] - 40, inner[3] - 2))
+    gfx.shiny_text(heading, (296, 26), "CHOOSE THE GAME MODE", 30, width=3)
+    scene.put(a, L.MODE_HEADING, heading, *L.MODE_HEADING_AT)
     x, y = MODE_CHOICE
     for n, lit, label, sub, name, bx in ((184, False, "MODE 1", "YOU STOP IT", "green", x),
                                          (185, True, "MODE 1", "YOU STOP IT", "green", x),
                                          (186, False, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP),
                                          (187, True, "MODE 2", "IT STOPS ITSELF", "orange", x + CHOICE_GAP)):
-        img, _ = show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=28, sub=sub, radius=16,
-                             bulb_spacing=15)
+        img, _ = gfx.show_button(CHOICE_W, CHOICE_H, label, name, lit=lit, size=28, sub=sub, radius=16,
+                                 bulb_spacing=15)
         a.bitmap(n, scene.over(img, bx, y), WHO)
     # the descriptions: one width, each centred under its own button (the
     # buttons' faces run from 4 to 187 of their 195)
@@ -856,14 +616,14 @@ def mode_screen(a, bg):
         left = bx + (CHOICE_W - 3) // 2 - desc_w // 2 - at[0]
         im = gfx.canvas(left + desc_w + 6, 70)
         box = (left, 2, left + desc_w - 1, 63)
-        shadow(im, box, 10, offset=(2, 3), blur=3)
-        ib, r2 = gold_rim(im, box, 10, 2)
-        fill_grad(im, ib, "purple", 0.25, 0.05, r2)
+        gfx.drop_shadow(im, box, 10, offset=(2, 3), blur=3)
+        ib, r2 = gfx.gold_rim(im, box, 10, 2)
+        gfx.fill_grad(im, ib, "purple", 0.25, 0.05, r2)
         mid = left + desc_w // 2
-        text(im, (mid, 17), line1, gfx.fit_text(line1, desc_w - 16, 15), fill=rc("gold", 0.97), outline=INK, width=2,
-             drop=False)
-        text(im, (mid, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
-        text(im, (mid, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        gfx.outlined_text(im, (mid, 17), line1, gfx.fit_text(line1, desc_w - 16, 15), fill=gfx.rc("gold", 0.97), outline=gfx.INK, width=2,
+                          drop=False)
+        gfx.outlined_text(im, (mid, 36), line2, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
+        gfx.outlined_text(im, (mid, 51), line3, 11, fill=(255, 255, 255), face_="sans", outline=None, drop=False)
         a.bitmap(n, scene.over(im, *at), WHO)
 
 
@@ -876,17 +636,17 @@ def seat_button(digit, lit):
     img = gfx.canvas(w, h)
     box = (0, 0, w - 1, h - 1)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle(box, radius=11, fill=rc("gold", 0.08) + (255,))
+    d.rounded_rectangle(box, radius=11, fill=gfx.rc("gold", 0.08) + (255,))
     if lit:
-        d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=rc("gold", 1.0) + (255,))
-        inner, r2 = gold_rim(img, (3, 3, w - 4, h - 4), 9, 3, bright=True)
+        d.rounded_rectangle((1, 1, w - 2, h - 2), radius=10, fill=gfx.rc("gold", 1.0) + (255,))
+        inner, r2 = gfx.gold_rim(img, (3, 3, w - 4, h - 4), 9, 3, bright=True)
     else:
-        inner, r2 = gold_rim(img, (1, 1, w - 2, h - 2), 10, 4)
+        inner, r2 = gfx.gold_rim(img, (1, 1, w - 2, h - 2), 10, 4)
     name = "orange" if lit else "blue"
-    face(img, inner, r2, name, lit=lit)
+    gfx.button_face(img, inner, r2, name, lit=lit)
     x0, y0, x1, y1 = inner
-    text(img, ((x0 + x1) // 2, (y0 + y1) // 2 + 1), str(digit), 30, fill=(255, 252, 215) if lit else (255, 255, 255),
-         outline=rc(name, 0.02), width=3, drop=False)
+    gfx.outlined_text(img, ((x0 + x1) // 2, (y0 + y1) // 2 + 1), str(digit), 30, fill=(255, 252, 215) if lit else (255, 255, 255),
+         outline=gfx.rc(name, 0.02), width=3, drop=False)
     return img
 
 
@@ -902,7 +662,7 @@ def monitor(d, x, y, colour):
     """A little computer, 8x14, its top left at (x, y): a framed screen with
     a glint, on a neck and a foot."""
     d.rectangle([x, y, x + 7, y + 8], fill=colour)
-    d.rectangle([x + 1, y + 1, x + 6, y + 7], fill=rc("teal", 0.12))
+    d.rectangle([x + 1, y + 1, x + 6, y + 7], fill=gfx.rc("teal", 0.12))
     d.rectangle([x + 2, y + 2, x + 3, y + 2], fill=(255, 255, 255))
     d.rectangle([x + 3, y + 9, x + 4, y + 11], fill=colour)
     d.rectangle([x + 1, y + 12, x + 6, y + 13], fill=colour)
@@ -916,8 +676,8 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
     where the row is, so the console frames the keys from every side though
     the row cannot reach left of its first key.  The hit map comes from the
     keys' own places."""
-    scene = Scene(bg)
-    ground = Scene(bg)
+    scene = gfx.Scene(bg, WHO)
+    ground = gfx.Scene(bg, WHO)
     asset, rx, ry = row
     row_w = SEAT_PITCH * (len(digits) - 1) + SEAT_W
     im = gfx.canvas(row_w, ROW_H)
@@ -928,13 +688,14 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
         regions.append((n * SEAT_PITCH + 1, 1, n * SEAT_PITCH + SEAT_W - 2, SEAT_H - 2, colours[n]))
         cx = n * SEAT_PITCH + SEAT_W // 2
         if digit == 0:
-            text(im, (cx, SEAT_H + 10), "NONE", 10, fill=rc("gold", 0.95), outline=INK, width=1, drop=False)
+            gfx.outlined_text(im, (cx, SEAT_H + 10), "NONE", 10, fill=gfx.rc("gold", 0.95), outline=gfx.INK, width=1,
+                              drop=False)
         else:
             step = 8 if icon == "person" else 9
             x = cx - (digit * step - 1) // 2
             for k in range(digit):
                 (person if icon == "person" else monitor)(d, x + k * step, SEAT_H + (5 if icon == "person" else 3),
-                                                          rc("gold", 0.95) if icon == "person" else rc("teal", 0.9))
+                                                          gfx.rc("gold", 0.95) if icon == "person" else gfx.rc("teal", 0.9))
     row_pic = scene.over(im, rx, ry, masked=True)
     a.bitmap(asset, row_pic, WHO)
     scene.paste(row_pic, rx, ry, masked=True)
@@ -944,22 +705,22 @@ def row_screen(a, bg, row, hit_map, label_at, digits, colours, heading, lines, l
     mid = rx + row_w // 2                       # the row's middle on the screen
     console = (mid - row_w // 2 - 34, ry - 14, mid + row_w // 2 + 34, ry + ROW_H + 14)
     lab = gfx.canvas(max(LABEL_W, console[2] - lx + 8), console[3] - ly + 8)
-    head, inner = plate(LABEL_W, LABEL_H + 12 * (len(lines) - 1), "red", radius=16, t=(0.45, 0.06))
+    head, inner = gfx.plate(LABEL_W, LABEL_H + 12 * (len(lines) - 1), "red", radius=16, t=(0.45, 0.06))
     # bulbs down the plate's ends only, so the heading and its lines stand clear
-    bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2,
-          skip=(inner[0] + 24, inner[1] - 1, inner[2] - 24, inner[3] + 1))
+    gfx.spread_bulbs(head, (inner[0] + 7, inner[1] + 7, inner[2] - 7, inner[3] - 7), 17, radius=2,
+                     skip=(inner[0] + 24, inner[1] - 1, inner[2] - 24, inner[3] + 1))
     cx = (inner[0] + inner[2]) // 2
     top = inner[1] + (24 if len(lines) > 1 else 27)
-    shiny_text(head, (cx, top), heading, gfx.fit_text(heading, inner[2] - inner[0] - 64, 28), width=3)
+    gfx.shiny_text(head, (cx, top), heading, gfx.fit_text(heading, inner[2] - inner[0] - 64, 28), width=3)
     for k, line in enumerate(lines):
-        text(head, (cx, top + 26 + 17 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=INK, width=2,
-             drop=False)
+        gfx.outlined_text(head, (cx, top + 26 + 17 * k), line, 12, fill=(255, 255, 255), face_="bold", outline=gfx.INK, width=2,
+                          drop=False)
     # the console, in the label's own terms
     cb = tuple(v - o for v, o in zip(console, (lx, ly, lx, ly)))
-    shadow(lab, cb, 14, offset=(3, 4), blur=4)
-    cin, cr = gold_rim(lab, cb, 14, 4)
-    fill_grad(lab, cin, "purple", 0.28, 0.04, cr)
-    bulbs(lab, (cin[0] + 6, cin[1] + 6, cin[2] - 6, cin[3] - 6), 15, radius=2)
+    gfx.drop_shadow(lab, cb, 14, offset=(3, 4), blur=4)
+    cin, cr = gfx.gold_rim(lab, cb, 14, 4)
+    gfx.fill_grad(lab, cin, "purple", 0.28, 0.04, cr)
+    gfx.spread_bulbs(lab, (cin[0] + 6, cin[1] + 6, cin[2] - 6, cin[3] - 6), 15, radius=2)
     lab.alpha_composite(head, (0, 0))
     # the holes where the row shows through
     alpha = np.array(lab.split()[3])
@@ -984,42 +745,42 @@ def target_step(h, label, sub, name, lit=False):
     img = gfx.canvas(w, h)
     box = (0, 0, w - 1, h - 1)
     if lit:
-        ImageDraw.Draw(img).rounded_rectangle(box, radius=9, fill=rc("gold", 1.0) + (255,))
-        inner, r2 = gold_rim(img, (2, 2, w - 3, h - 3), 8, 4, bright=True)
+        ImageDraw.Draw(img).rounded_rectangle(box, radius=9, fill=gfx.rc("gold", 1.0) + (255,))
+        inner, r2 = gfx.gold_rim(img, (2, 2, w - 3, h - 3), 8, 4, bright=True)
     else:
-        inner, r2 = gold_rim(img, box, 9, 4)
-    face(img, inner, r2, name, lit=lit)
+        inner, r2 = gfx.gold_rim(img, box, 9, 4)
+    gfx.button_face(img, inner, r2, name, lit=lit)
     x0, y0, x1, y1 = inner
     d = ImageDraw.Draw(img)
     # the tread: a bright edge along the top of the step
-    d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y0 + 6], radius=2, fill=rc("gold", 1.0 if lit else 0.8))
-    bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 62))
+    d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y0 + 6], radius=2, fill=gfx.rc("gold", 1.0 if lit else 0.8))
+    gfx.spread_bulbs(img, (x0 + 6, y0 + 12, x1 - 6, y1 - 6), 13, radius=2, lit=lit, skip=(x0 + 1, y0 + 8, x1 - 1, y0 + 62))
     cx = (x0 + x1) // 2
     # one size for every amount (the words have their own) and one for every
     # line under them, set by the widest, the amounts as big as the step allows
     amounts = [t[4] for t in TARGETS if t[4][0].isdigit()]
     size = min(gfx.fit_text(t, x1 - x0 - 10, 30, "cond") for t in (amounts if label in amounts else [label]))
-    text(img, (cx, y0 + 29), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), face_="cond",
-         outline=rc(name, 0.02), width=2)
+    gfx.outlined_text(img, (cx, y0 + 29), label, size, fill=(255, 252, 215) if lit else (255, 255, 255), face_="cond",
+         outline=gfx.rc(name, 0.02), width=2)
     # the line under it: thin outlined, in ink on the lit step so it holds its contrast
     ss = min(gfx.fit_text(t[5], x1 - x0 - 14, 11, "cond") for t in TARGETS)
     if lit:
-        text(img, (cx, y0 + 52), sub, ss, fill=(60, 16, 0), face_="cond", outline=(255, 236, 170), width=1,
-             drop=False)
+        gfx.outlined_text(img, (cx, y0 + 52), sub, ss, fill=(60, 16, 0), face_="cond", outline=(255, 236, 170), width=1,
+                          drop=False)
     else:
-        text(img, (cx, y0 + 52), sub, ss, fill=rc("gold", 0.97), face_="cond", outline=rc(name, 0.02), width=1,
-             drop=False)
+        gfx.outlined_text(img, (cx, y0 + 52), sub, ss, fill=gfx.rc("gold", 0.97), face_="cond", outline=gfx.rc(name, 0.02), width=1,
+                          drop=False)
     return img
 
 
 def target_screen(a, bg):
-    scene = Scene(bg)
+    scene = gfx.Scene(bg, WHO)
     # tall enough that the line under the title sits clear above the bottom row of bulbs
-    heading, inner = plate(560, 108, "red", radius=18, t=(0.45, 0.06))
-    bulbs(heading, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
-    shiny_text(heading, (276, 40), "PLAY TO WHICH TARGET?", 32, width=3)
-    text(heading, (276, 71), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=INK,
-         width=2, drop=False)
+    heading, inner = gfx.plate(560, 108, "red", radius=18, t=(0.45, 0.06))
+    gfx.spread_bulbs(heading, (inner[0] + 8, inner[1] + 8, inner[2] - 8, inner[3] - 8), 18, radius=2)
+    gfx.shiny_text(heading, (276, 40), "PLAY TO WHICH TARGET?", 32, width=3)
+    gfx.outlined_text(heading, (276, 71), "the first bank to reach it wins the game", 13, fill=(255, 255, 255), outline=gfx.INK,
+                      width=2, drop=False)
     scene.paste(scene.over(heading, 40, 96), 40, 96)
 
     # the trophy on the left, where the climb leads
@@ -1027,34 +788,33 @@ def target_screen(a, bg):
     # a spotlit disc behind it, with rays
     disc = gfx.canvas(190, 200)
     dd = ImageDraw.Draw(disc)
-    dd.ellipse([22, 10, 168, 156], fill=rc("purple", 0.3) + (255,))
-    dd.ellipse([26, 14, 164, 152], fill=rc("purple", 0.5) + (255,))
-    gfx.rays(disc, (95, 83), 16, rc("purple", 0.75), alpha=255, spread=0.07)
+    dd.ellipse([22, 10, 168, 156], fill=gfx.rc("purple", 0.3) + (255,))
+    dd.ellipse([26, 14, 164, 152], fill=gfx.rc("purple", 0.5) + (255,))
+    gfx.rays(disc, (95, 83), 16, gfx.rc("purple", 0.75), alpha=255, spread=0.07)
     m = Image.new("L", (190, 200), 0)
     ImageDraw.Draw(m).ellipse([26, 14, 164, 152], fill=255)
     ring = gfx.canvas(190, 200)
-    ImageDraw.Draw(ring).ellipse([22, 10, 168, 156], fill=rc("purple", 0.3) + (255,))
+    ImageDraw.Draw(ring).ellipse([22, 10, 168, 156], fill=gfx.rc("purple", 0.3) + (255,))
     ring.paste(disc, (0, 0), m)
     cup.alpha_composite(ring)
-    import art_turn
     cup.alpha_composite(art_turn.trophy(150, 160), (20, 8))
     pb = (22, 166, 167, 196)
-    shadow(cup, pb, 8, offset=(2, 2), blur=2)
-    ib, r2 = gold_rim(cup, pb, 8, 3)
-    fill_grad(cup, ib, "red", 0.5, 0.15, r2)
-    text(cup, ((pb[0] + pb[2]) // 2, (pb[1] + pb[3]) // 2), "CLIMB TO WIN", 13, fill=(255, 250, 215),
-         outline=(60, 0, 10), width=2, drop=False)
+    gfx.drop_shadow(cup, pb, 8, offset=(2, 2), blur=2)
+    ib, r2 = gfx.gold_rim(cup, pb, 8, 3)
+    gfx.fill_grad(cup, ib, "red", 0.5, 0.15, r2)
+    gfx.outlined_text(cup, ((pb[0] + pb[2]) // 2, (pb[1] + pb[3]) // 2), "CLIMB TO WIN", 13, fill=(255, 250, 215),
+                      outline=(60, 0, 10), width=2, drop=False)
     scene.paste(scene.over(cup, 18, 250), 18, 250)
 
     # the staircase; every step a button
     stairs = gfx.canvas(640, 480)
     regions = []
     for colour, asset, _, (x, y), label, sub, name in TARGETS:
-        shadow(stairs, (x, y, x + STEP_W - 1, FLOOR_Y), 9, offset=(4, 3), blur=4)
+        gfx.drop_shadow(stairs, (x, y, x + STEP_W - 1, FLOOR_Y), 9, offset=(4, 3), blur=4)
         stairs.alpha_composite(target_step(FLOOR_Y + 1 - y, label, sub, name), (x, y))
         regions.append((x + 1, y + 1 - TARGET_MAP[2], x + STEP_W - 2, FLOOR_Y - 1 - TARGET_MAP[2], colour))
     scene.paste(scene.over(stairs, 0, 0), 0, 0)
-    a.bitmap(159, P.indexed(scene.idx), WHO)
+    a.bitmap(L.TARGET_SCREEN, P.indexed(scene.idx), WHO)
     a.bitmap(TARGET_MAP[0], region_map(640, 480 - TARGET_MAP[2], regions), WHO)
     for colour, asset, (lx, ly), (x, y), label, sub, name in TARGETS:
         # one size for all four (the largest reach): the rest is the screen
@@ -1064,7 +824,7 @@ def target_screen(a, bg):
 
 
 def build(a):
-    bg = np.asarray(a.get(70), dtype=np.uint8)
+    bg = np.asarray(a.get(L.BACKDROP), dtype=np.uint8)
 
     window_choice(a, bg)
     splash(a, bg)
@@ -1073,7 +833,7 @@ def build(a):
 
 def build_setup(a):
     """The set-up screens, a part of their own beside the screens before them."""
-    bg = np.asarray(a.get(70), dtype=np.uint8)
+    bg = np.asarray(a.get(L.BACKDROP), dtype=np.uint8)
     mode_screen(a, bg)
 
     made = set()
@@ -1084,4 +844,4 @@ def build_setup(a):
                COMP_LIT, made, "monitor")
     target_screen(a, bg)
 
-    a.bitmap(182, P.blank(8, 8), WHO)
+    a.bitmap(L.UNUSED, P.blank(8, 8), WHO)

@@ -7,32 +7,34 @@ and the win dialog.  Key and seat geometry come from the game's own tables
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import art_common
 import gfx
+import layout as L
 import palette as P
 
 WHO = "turn"
 
-KEYBOARD_AT = (25, 332)
-KEYBOARD_SIZE = (320, 116)   # the keyboard 53, its hit map 2 and the solved panel 151
-MENU_BUTTON_AT = (549, 391)
-MENU_BUTTON_SIZE = (80, 64)
-MENU_MAP_AT = (562, 405)
-MENU_MAP_SIZE = (64, 46)      # the button's whole face
+KEYBOARD_AT = L.KEYBOARD_AT
+KEYBOARD_SIZE = L.KEYBOARD_SIZE   # the keyboard 53, its hit map 2 and the solved panel 151
+MENU_BUTTON_AT = L.MENU_BUTTON_AT
+MENU_BUTTON_SIZE = L.MENU_BUTTON_SIZE
+MENU_MAP_AT = L.MENU_MAP_AT
+MENU_MAP_SIZE = L.MENU_MAP_SIZE      # the button's whole face
 
-BAR_AT = (164, 20)
-BAR_SIZE = (444, 106)
+BAR_AT = L.UNLIT_BAR_AT
+BAR_SIZE = L.UNLIT_BAR_SIZE
 LAMP_W, LAMP_H = 21, 105
-STRIP_AT = (159, 128)
-STRIP_SIZE = (450, 20)
-STOP_AT = (535, 206)
+STRIP_AT = L.ARROW_STRIP_AT
+STRIP_SIZE = L.ARROW_STRIP_SIZE
+STOP_AT = L.STOP_AT
 
 PANEL_W, PANEL_H = 103, 20
 
-DIALOG_AT = (160, 13)
-DIALOG_SIZE = (466, 299)
-DIALOG_MAP_AT = (215, 206)
-DIALOG_MAP_SIZE = (372, 84)     # the buttons' faces, whole
-BANNER_AT = (332, 58)
+DIALOG_AT = L.WIN_DIALOG_AT
+DIALOG_SIZE = L.WIN_DIALOG_SIZE
+DIALOG_MAP_AT = L.WIN_DIALOG_MAP_AT
+DIALOG_MAP_SIZE = L.WIN_DIALOG_MAP_SIZE     # the buttons' faces, whole
+BANNER_AT = L.WINNER_BANNERS_AT
 # The two buttons in the dialog, side by side at one height, inside the hit
 # map's area (55, 193)-(424, 276) of the dialog, placed so that each label
 # stands in the middle of its face with every seed clear of its letters; their faces hold the label
@@ -65,7 +67,6 @@ def on_ground(img, at):
     where it is clear, the screen shows through, so that pictures drawn
     opaque have no dark corners."""
     if not _GROUND:
-        import art_common
         _GROUND.append(art_common.game_screen().convert("RGBA"))
     x, y = at
     base = _GROUND[0].crop((x, y, x + img.width, y + img.height))
@@ -272,8 +273,8 @@ def keyboard(a):
         lit = indexed(with_caps(key))
         lit = lit[hy - ky:max(y2, hy + kh - 1) - ky + 1, hx - kx:max(x2, hx + kw - 1) - kx + 1]
         a.bitmap(key["hover"], P.indexed(lit), WHO)
-    a.bitmap(53, P.indexed(board), WHO)
-    a.bitmap(2, P.indexed(hit), WHO)
+    a.bitmap(L.KEYBOARD, P.indexed(board), WHO)
+    a.bitmap(L.KEYBOARD_MAP, P.indexed(hit), WHO)
 
     pop_frames(a)
 
@@ -403,7 +404,6 @@ def menu_button(a):
     the whole face answers; lit, the rim and the face brighten, and nothing
     round them changes.  Both are opaque over the same picture (the lit one
     is drawn masked by the keyboard poll and opaque by the spin)."""
-    import art_screens as S
     w, h = MENU_BUTTON_SIZE
     fx0, fy0 = MENU_MAP_AT[0] - MENU_BUTTON_AT[0], MENU_MAP_AT[1] - MENU_BUTTON_AT[1]
     box = (fx0, fy0, fx0 + MENU_MAP_SIZE[0] - 1, fy0 + MENU_MAP_SIZE[1] - 1)
@@ -413,18 +413,18 @@ def menu_button(a):
     for n, lit in ((212, False), (213, True)):
         img = gfx.canvas(w, h)
         # the same shadow under both: lit, only the face, rim included, changes
-        S.shadow(img, box, radius, offset=(2, 3), blur=2)
-        inner, r2 = S.gold_rim(img, box, radius, 3, bright=lit)
+        gfx.drop_shadow(img, box, radius, offset=(2, 3), blur=2)
+        inner, r2 = gfx.gold_rim(img, box, radius, 3, bright=lit)
         if lit:
             # the rim's outer line changes too, so that the lit face is the whole hit map
-            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=S.rc("gold", 0.25))
-        S.face(img, inner, r2, MENU_FACE, lit=lit)
+            ImageDraw.Draw(img).rounded_rectangle(box, radius=radius, outline=gfx.rc("gold", 0.25))
+        gfx.button_face(img, inner, r2, MENU_FACE, lit=lit)
         x0, y0, x1, y1 = inner
         # the label with a clear margin of face each side of it
         spaced_label(img, "MENU", (x0 + x1 + 1) // 2, (y0 + y1 + 1) // 2, x1 - x0 - 10, 18, "cond",
-                     (255, 252, 215) if lit else (255, 255, 255), S.rc(MENU_FACE, 0.05))
+                     (255, 252, 215) if lit else (255, 255, 255), gfx.rc(MENU_FACE, 0.05))
         a.bitmap(n, q(on_ground(img, MENU_BUTTON_AT)), WHO)
-    a.bitmap(208, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
+    a.bitmap(L.MENU_MAP, P.blank(*MENU_MAP_SIZE, P.KEY[2]), WHO)
 
 
 def lamp_label(label, w, h, size, ink):
@@ -542,7 +542,7 @@ def light_bar(a):
         x = p["picture_x"] - BAR_AT[0]
         bar.alpha_composite(lamp(pos, p["value"], False), (x, 1))
         a.bitmap(p["picture"], q(lamp(pos, p["value"], True)), WHO)
-    a.bitmap(54, q(bar), WHO)
+    a.bitmap(L.UNLIT_BAR, q(bar), WHO)
 
     # the strip: a dark channel right under the bar and as wide as it; the
     # strip's few columns beyond the bar are the housing's own face
@@ -556,13 +556,13 @@ def light_bar(a):
         tx = positions[pos]["picture_x"] + LAMP_W // 2 - 1 - STRIP_AT[0]
         sd.polygon([(tx - 3, 14), (tx + 3, 14), (tx, 9)], fill=(120, 84, 30))
         sd.line([(tx - 3, 15), (tx + 3, 15)], fill=(60, 36, 10))
-    a.bitmap(150, q(on_ground(strip, STRIP_AT)), WHO)
+    a.bitmap(L.ARROW_STRIP, q(on_ground(strip, STRIP_AT)), WHO)
     arrow = gfx.canvas(26, 18)
     d = ImageDraw.Draw(arrow)
     d.polygon([(13, 0), (25, 17), (1, 17)], fill=(120, 40, 0))
     d.polygon([(13, 2), (23, 16), (3, 16)], fill=(255, 220, 60))
     d.polygon([(13, 4), (17, 10), (9, 10)], fill=(255, 250, 200))
-    a.bitmap(148, q(arrow, masked=True), WHO)
+    a.bitmap(L.BAR_ARROW, q(arrow, masked=True), WHO)
 
     def stop(label, caption, base, lit=False):
         w, h = STOP_PIC
@@ -591,13 +591,13 @@ def light_bar(a):
                  outline=(40, 10, 0), outline_width=2, shadow=None)
         return img
 
-    a.bitmap(67, q(on_ground(stop("STOP", "CLICK HERE", (220, 20, 30)), STOP_AT)), WHO)
-    a.bitmap(100, q(on_ground(stop("STOP", "CLICK HERE", (255, 60, 60), lit=True), STOP_AT)), WHO)
-    a.bitmap(189, q(on_ground(stop("AUTO", "STOPS ITSELF", (80, 90, 120)), STOP_AT)), WHO)
+    a.bitmap(L.STOP, q(on_ground(stop("STOP", "CLICK HERE", (220, 20, 30)), STOP_AT)), WHO)
+    a.bitmap(L.STOP_LIT, q(on_ground(stop("STOP", "CLICK HERE", (255, 60, 60), lit=True), STOP_AT)), WHO)
+    a.bitmap(L.STOP_AUTO, q(on_ground(stop("AUTO", "STOPS ITSELF", (80, 90, 120)), STOP_AT)), WHO)
     hm = np.zeros((STOP_PIC[1], STOP_PIC[0]), dtype=np.uint8)
     yy, xx = np.mgrid[0:STOP_PIC[1], 0:STOP_PIC[0]]
     hm[(xx - STOP_CENTRE[0]) ** 2 + (yy - STOP_CENTRE[1]) ** 2 <= (STOP_R - 2) ** 2] = P.KEY[1]
-    a.bitmap(68, P.indexed(hm), WHO)
+    a.bitmap(L.STOP_MAP, P.indexed(hm), WHO)
 
 
 def seats(a):
@@ -640,7 +640,7 @@ def seats(a):
     computer = np.all(np.asarray(marker)[:, :, :3] == P.KEY_RGB[1], axis=2) & (np.asarray(marker)[:, :, 3] > 128)
     data[computer] = P.KEY[1]
     data[17, 3] = P.KEY[1]       # the marker's sample point, on the frame
-    a.bitmap(106, P.indexed(data), WHO)
+    a.bitmap(L.COMPUTER_MARKER, P.indexed(data), WHO)
 
     # the turn arrow points at the plate of the seat playing, from the lane
     # right of the plates; the empty lane 149 is the screen's own ground there
@@ -649,12 +649,12 @@ def seats(a):
     d.polygon([(0, 14), (11, 3), (11, 25)], fill=(120, 40, 0))
     d.polygon([(2, 14), (10, 6), (10, 22)], fill=(255, 220, 60))
     d.line([(4, 13), (9, 8)], fill=(255, 250, 200))
-    a.bitmap(147, q(arrow, masked=True), WHO)
-    a.bitmap(149, q(ground_crop(ARROW_LANE_AT, ARROW_LANE_SIZE)), WHO)
+    a.bitmap(L.SEAT_ARROW, q(arrow, masked=True), WHO)
+    a.bitmap(L.ARROW_COLUMN, q(ground_crop(ARROW_LANE_AT, ARROW_LANE_SIZE)), WHO)
 
 
 ARROW_W, ARROW_H = 12, 28
-ARROW_LANE_AT, ARROW_LANE_SIZE = (132, 13), (14, 300)
+ARROW_LANE_AT, ARROW_LANE_SIZE = L.ARROW_COLUMN_AT, L.ARROW_COLUMN_SIZE
 
 
 def ground_crop(at, size):
@@ -668,11 +668,11 @@ def finish_game_screen(a):
     reads whole from the first frame the game shows."""
     screen = np.array(q(on_ground(gfx.canvas(640, 480), (0, 0))))
     placed = [(54 + seat, (26, 19 + 50 * (seat - 1))) for seat in range(1, 7)]
-    placed += [(69, (155, 180)), (53, KEYBOARD_AT), (54, BAR_AT), (150, STRIP_AT), (212, MENU_BUTTON_AT)]
+    placed += [(L.BOARD, L.BOARD_AT), (L.KEYBOARD, KEYBOARD_AT), (L.UNLIT_BAR, BAR_AT), (L.ARROW_STRIP, STRIP_AT), (L.MENU_BUTTON, MENU_BUTTON_AT)]
     for n, (x, y) in placed:
         pic = np.asarray(a.get(n))
         screen[y:y + pic.shape[0], x:x + pic.shape[1]] = pic
-    a.bitmap(1, P.indexed(screen), WHO)
+    a.bitmap(L.GAME_SCREEN, P.indexed(screen), WHO)
 
 
 def _rounded(w, h, radius):
@@ -739,15 +739,14 @@ def win_dialog(a):
     d.rectangle([5, 5, w - 6, h - 6], outline=(80, 40, 0))
     gfx.bulbs(img, (13, 13, w - 14, h - 14), spacing=16, radius=3, on=(255, 240, 160))
     # a spotlit disc with rays behind the trophy
-    import art_screens as S
     disc = gfx.canvas(w, h)
     dd = ImageDraw.Draw(disc)
-    dd.ellipse([26, 22, 176, 172], fill=S.rc("red", 0.5) + (255,))
-    gfx.rays(disc, (101, 97), 16, S.rc("red", 0.75), alpha=255, spread=0.07)
+    dd.ellipse([26, 22, 176, 172], fill=gfx.rc("red", 0.5) + (255,))
+    gfx.rays(disc, (101, 97), 16, gfx.rc("red", 0.75), alpha=255, spread=0.07)
     m = Image.new("L", (w, h), 0)
     ImageDraw.Draw(m).ellipse([30, 26, 172, 168], fill=255)
     ring = gfx.canvas(w, h)
-    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=S.rc("gold", 0.55) + (255,))
+    ImageDraw.Draw(ring).ellipse([26, 22, 176, 172], fill=gfx.rc("gold", 0.55) + (255,))
     ring.paste(disc, (0, 0), m)
     img.alpha_composite(ring)
     img.alpha_composite(trophy(150, 160), (26, 20))
@@ -821,7 +820,7 @@ def win_dialog(a):
         region[3, 14:pw - 14] = P.nearest(gfx.mix(faces[box], (255, 255, 255), 0.55))
         region[outline & inside] = P.nearest(gfx.mix(faces[box], (0, 0, 0), 0.75))
         region[ink & inside] = P.nearest((255, 255, 240))
-    a.bitmap(165, P.indexed(data), WHO)
+    a.bitmap(L.WIN_DIALOG, P.indexed(data), WHO)
 
     hm = np.zeros((DIALOG_MAP_SIZE[1], DIALOG_MAP_SIZE[0]), dtype=np.uint8)
     for box, colour in ((CONTINUE_PLATE, 1), (NEW_GAME_PLATE, 2)):
@@ -831,14 +830,14 @@ def win_dialog(a):
         mx1 = x1 + DIALOG_AT[0] - DIALOG_MAP_AT[0]
         my1 = y1 + DIALOG_AT[1] - DIALOG_MAP_AT[1]
         hm[max(0, my0):my1 + 1, max(0, mx0):mx1 + 1] = P.KEY[colour]
-    a.bitmap(166, P.indexed(hm), WHO)
+    a.bitmap(L.WIN_DIALOG_MAP, P.indexed(hm), WHO)
 
     for seat in range(1, 7):
         b = gfx.canvas(255, 41)
         gfx.panel(b, (0, 0, 254, 40), (255, 230, 100), (230, 120, 0), edge=(255, 255, 220), edge_width=3, radius=10,
                   shadow=False)
         gfx.text(b, (127, 20), f"PLAYER {seat} WINS!", 22, fill=(130, 0, 30), shadow=(255, 250, 200))
-        a.bitmap(166 + seat, q(b, masked=True), WHO)
+        a.bitmap(L.WINNER_BANNERS + seat - 1, q(b, masked=True), WHO)
 
 
 def build(a):

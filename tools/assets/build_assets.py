@@ -6,7 +6,8 @@
     build_assets.py --layout layout.json --out DIR --password PW --dat DAT
 
 Each art module fills its own objects through an Assets registry; the
-registry checks that every object 0..220 is there with the right kind, writes
+registry checks that every object 0..220 is there with the kind and size the
+layout gives it (layout.py, which also writes the game's header of names), writes
 the pictures, fonts and sounds as files, and packs them with Allegro's `dat`
 tool under the packfile password, in index order.
 """
@@ -24,21 +25,12 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import layout as L  # noqa: E402
 import palette as P  # noqa: E402
 
-COUNT = 221
+COUNT = L.COUNT
 SAMPLE_RATE = 22050
-
-
-def kind_of(n):
-    """What object n must be: 'P' palette, 'F' font, 'S' sample, 'B' bitmap."""
-    if n == 0:
-        return "P"
-    if n in (51, 52):
-        return "F"
-    if 71 <= n <= 87 or 154 <= n <= 157 or n in (173, 177, 179, 180, 219):
-        return "S"
-    return "B"
+kind_of = L.kind_of
 
 
 class Assets:
@@ -62,6 +54,10 @@ class Assets:
             raise SystemExit(f"asset builder: object {n} is not an 8-bit picture")
         if img.width > 640 or img.height > 480:
             raise SystemExit(f"asset builder: object {n} is larger than the screen")
+        size = L.size_of(n)
+        if size and img.size != size:
+            raise SystemExit(f"asset builder: object {n} is {img.width}x{img.height}, the game takes it as "
+                             f"{size[0]}x{size[1]}")
         self._put(n, "B", img, who)
 
     def sample(self, n, wave_data, who="?", rate=SAMPLE_RATE):

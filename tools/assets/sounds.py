@@ -29,6 +29,8 @@ import wave
 
 import numpy as np
 
+import layout as L
+
 WHO = "sounds"
 RATE = 22050
 
@@ -494,26 +496,26 @@ NUMBERS = ["one", "two", "three", "four", "five", "six"]
 
 
 def build(a):
-    a.sample(71, spin_loop(), WHO)
-    a.sample(72, miss(), WHO)
-    a.sample(73, hit(), WHO)
-    a.sample(74, tune(), WHO)
-    a.sample(75, stop(), WHO)
+    a.sample(L.SPIN_SOUND, spin_loop(), WHO)
+    a.sample(L.MISS_SOUND, miss(), WHO)
+    a.sample(L.HIT_SOUND, hit(), WHO)
+    a.sample(L.GAME_MUSIC, tune(), WHO)
+    a.sample(L.STOP_SOUND, stop(), WHO)
     # The twelve announcements are spoken side by side.
     lines = {}
     for seat in range(6):
-        lines[76 + seat] = f"Player {NUMBERS[seat]}, it's your turn!"
-        lines[82 + seat] = f"Player {NUMBERS[seat]}, spin again!"
+        lines[L.TURN_CLIPS + seat] = f"Player {NUMBERS[seat]}, it's your turn!"
+        lines[L.KEEP_CLIPS + seat] = f"Player {NUMBERS[seat]}, spin again!"
     with ThreadPoolExecutor(max_workers=len(lines)) as pool:
         voices = dict(zip(lines, pool.map(lambda text: speak(text, a.tools), lines.values())))
     for n in sorted(lines):
         a.sample(n, voices[n], WHO)
-    a.sample(154, pop(), WHO)
-    a.sample(155, end_of_turn(), WHO)
-    a.sample(156, sparkle(), WHO)
-    a.sample(157, click(), WHO)
-    a.sample(173, click(), WHO)
-    a.sample(177, bandit(), WHO)
-    a.sample(179, hop(), WHO)
-    a.sample(180, feature(), WHO)
-    a.sample(219, fanfare(), WHO)
+    a.sample(L.POP_SOUND, pop(), WHO)
+    a.sample(L.END_OF_TURN_SOUND, end_of_turn(), WHO)
+    a.sample(L.SPARKLE_SOUND, sparkle(), WHO)
+    a.sample(L.SOLVED_CLICK, click(), WHO)
+    a.sample(L.CLICK, click(), WHO)
+    a.sample(L.BANDIT_SOUND, bandit(), WHO)
+    a.sample(L.HOP_SOUND, hop(), WHO)
+    a.sample(L.FEATURE_SOUND, feature(), WHO)
+    a.sample(L.FANFARE, fanfare(), WHO)
