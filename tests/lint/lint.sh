@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The project's lint checks, each a test of its own:
 #   tests/lint/lint.sh shell   shellcheck on every shell script
 #   tests/lint/lint.sh python  pyflakes on the asset builder and the other Python

@@ -18,13 +18,13 @@ need dpkg-buildpackage dpkg-dev dh debhelper lintian lintian appstreamcli appstr
      desktop-file-validate desktop-file-utils Xvfb xvfb xdotool xdotool
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 case $out in / | "$top" | "${HOME:-/}") fail "the output folder must be a folder of its own, not $out" ;; esac
-rm -rf "$out/build" "$out/root" "$out/home"
+rm -rf "${out:?}/build" "${out:?}/root" "${out:?}/home"
 mkdir -p "$out/build"
 
 version=$(changelog_version "$top")
 arch=$(dpkg --print-architecture)
 build_packages "$top" "$out/build"
-echo "built: $(cd "$out/build" && ls ./*.deb | tr '\n' ' ')"
+echo "built: $(cd "$out/build" && find . -maxdepth 1 -name '*.deb' -printf '%f ')"
 deb=$out/build/quorv_${version}_${arch}.deb
 data=$out/build/quorv-data_${version}_all.deb
 [ -f "$deb" ] && [ -f "$data" ] || fail "no quorv_${version}_${arch}.deb and quorv-data_${version}_all.deb: $(ls "$out/build")"
@@ -147,7 +147,8 @@ for _ in $(seq 1 100); do
     [ -s "$number_file" ] && DISPLAY=":$(cat "$number_file")" xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.05
 done
-export DISPLAY=":$(cat "$number_file")"
+DISPLAY=":$(cat "$number_file")"
+export DISPLAY
 (cd / && exec env -u XDG_STATE_HOME HOME="$home" "$program") >"$out/game.log" 2>&1 &
 game=$!
 for _ in $(seq 1 200); do

@@ -27,9 +27,9 @@ sleep 1.1   # the second copy's files are dated later
 (umask 002 && PARALLEL=$(((cores + 1) / 2)) build_packages "$top" "$second" SOURCE_DATE_EPOCH="$epoch" \
     TZ=Pacific/Kiritimati LC_ALL=C LANG=C)
 
-debs=$(cd "$first" && ls ./*.deb | sed 's|^\./||')
+debs=$(cd "$first" && find . -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)
 [ -n "$debs" ] || fail "the first build made no .deb files"
-[ "$debs" = "$(cd "$second" && ls ./*.deb | sed 's|^\./||')" ] ||
+[ "$debs" = "$(cd "$second" && find . -maxdepth 1 -name '*.deb' -printf '%f\n' | sort)" ] ||
     fail "the two builds made other files: $(ls "$first") / $(ls "$second")"
 differ=()
 for f in $debs; do
@@ -45,4 +45,4 @@ if ((${#differ[@]})); then
     done
     fail "the builds differ in ${differ[*]}"
 fi
-echo "reproducible: ok ($(echo $debs), SOURCE_DATE_EPOCH=$epoch, the same in both builds)"
+echo "reproducible: ok (${debs//$'\n'/ }, SOURCE_DATE_EPOCH=$epoch, the same in both builds)"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The asset file's objects: each one's number, kind and name, and the fixed
 places where the game draws it.  This is the one place those are written:
 the art modules take them from here, and the builder writes them as the C++
