@@ -87,6 +87,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     keyboard_press();
     const Key &R = keys['R' - 'A'];
     drv.in = {R.seed_x, R.seed_y, 0, {}};   // the pointer over R: it lights
+    i = 1;                                   // once the next spin has stopped
     keyboard_hover();
     present(buffer);
     pix::shot(screen, "4-after-reveal");
