@@ -3,8 +3,10 @@
 // answers and none lights under the hidden pointer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "catalogue.h"
 #include "headless.h"
 #include "menu_steps.h"
 #include "pictures.h"
@@ -92,4 +94,41 @@ TEST(Turns, ClicksDuringAComputersTurnPickNothing)
     EXPECT_EQ(double_picks, 0) << pops << " pops after " << stops << " stops";
     EXPECT_EQ(lit_while_computer, 0);
     EXPECT_TRUE(menu_seen);
+}
+
+// A free letter never costs the turn: on the longest puzzle (slot 32, 27
+// letters, where the letter is drawn at random rather than scanned) every
+// reveal turns over a hidden letter, from the first to the last, whatever
+// the draws, with the computer knowing the puzzle or not.
+TEST(Turns, AFreeLetterOnTheLongestPuzzleAlwaysHits)
+{
+    drv::KeptAssetsDriver drv;
+    drv.idle_limit_ms = 1L << 40;
+    pix::two_seats_under_way();
+    nov = 1;
+    ASSERT_GE(catalogue[32].letters, 26);
+    int reveals = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        pix::puzzle_on_board(32);
+        std::srand(seed);
+        x8 = 0;
+        z1 = 0;
+        y3 = 0;
+        while (h < o) {
+            const int hidden_before = o - h;
+            game::y1 = seed % 2;   // the knowing flag left by the computer, or not
+            g1 = 1;
+            i = 1;
+            mm = hidd[1];   // the stop's colour
+            reve = 1;
+            rev();
+            reve = 0;
+            reveals++;
+            ASSERT_EQ(i, 0) << "a reveal without a pick";
+            ASSERT_LT(o - h, hidden_before) << "the free letter was not on the board";
+            ASSERT_EQ(g1, 1) << "the free letter passed the turn";
+        }
+    }
+    EXPECT_GT(reveals, 40 * 10);
 }
