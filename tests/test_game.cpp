@@ -181,6 +181,7 @@ struct Referee {
     int seat = 1;
     int pot = 0;
     int bank[7] = {0};
+    int feature_pos = 0;   // the lit position when a feature of this stop opened
     int slot = 0;
     int next_slot = 1;            // the shipped store starts the rotation at slot 1
     std::string picked;           // letters picked in this puzzle
@@ -319,6 +320,9 @@ struct Referee {
                 pressed_stop = true;
             }
             break;
+        case 200:   // a feature's opening: its position lit, its sign to come
+            if (stop_under_way()) feature_pos = bar_position();
+            break;
         case 400:
             if (stop_under_way()) stopped();
             break;
@@ -379,6 +383,7 @@ struct Referee {
         due_since = -1;
         stop_sounds = drv.count_played(75);
         hop_sounds = drv.count_played(179);
+        feature_pos = 0;
         choose_stop();
     }
 
@@ -568,7 +573,9 @@ struct Referee {
     {
         if (!dialog_due && winner == 0 && stop_under_way()) {
             // a grab bonus pays straight into the bank, outside any pick
-            const int pos = bar_position();
+            // The dialog stands over the bar on the back buffer: the position
+            // is the one lit when the feature's sign came up.
+            const int pos = feature_pos;
             if (pos == 6 || drv.count_played(179) > hop_sounds) {
                 read_drawn_outcome();
                 if (bank[seat] >= target) {
