@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,9 @@ struct Referee {
     drv::Driver &drv;
     const int seats, computers, mode, target;
     const unsigned seed;          // the random source from the game's start on
+    // The computer seats' skill (0 raw luck .. 2 smart) from the game's start
+    // on, as the menu sets it; -1 leaves it as the game starts.
+    int skill = -1;
 
     // the referee's books
     int seat = 1;
@@ -309,7 +313,13 @@ struct Referee {
 
     void on_wait(int ms)
     {
-        if (phase == WAITING || phase == DONE) return;
+        // (after play on the game is over for the referee: a grab bonus that
+        // opened the dialog still ends its stop, which is not booked again)
+        if (phase == WAITING || phase == CONTINUED || phase == DONE) return;
+        // A click on STOP, not a press held through the stop: a grab bonus
+        // that reaches the target opens the win dialog before the stop ends,
+        // and a button still held there would answer the dialog.
+        if (pressed_stop && drv.in.buttons != 0 && stop_under_way()) drv.in.buttons = 0;
         switch (ms) {
         case 2500: puzzle_starts(); break;
         case 2000: spin_starts(); break;
@@ -496,6 +506,9 @@ struct Referee {
         if (phase == DONE) return;
         if (phase == WAITING) {
             if (drv.count_played(74) > 0) {   // the game has started
+                // a target below the screen's least: walked to 60 000, set here
+                if (target < 60000) leng = target;
+                if (skill >= 0) yhyh1 = skill;
                 std::srand(seed);
                 phase = SPIN;
                 clips.push_back(turn_clip(1));
@@ -615,7 +628,7 @@ GameResult referee_game(drv::Driver &drv, Referee &ref)
 {
     drv::GameDir gd;
     drv.idle_limit_ms = 4L * 3600 * 1000;   // the referee's own watchdog ends a game that stalls
-    drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target);
+    drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target < 60000 ? 60000 : ref.target);
     drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
     drv.on_present_hook = [&] { ref.on_present(); };
     const auto started = std::chrono::steady_clock::now();
@@ -688,3 +701,42 @@ TEST(WholeGame, OneHumanAgainstFiveComputersInBothModes)
     }
     EXPECT_LT(most_seconds, 30.0);
 }
+
+// Whole games over many seeds in every test run: twenty per mode, each with
+// its own seat count (two to six), computer seats (none to all but one) and
+// computer skill (all three in turn), on the least target, 60 000, so that a game
+// takes two or three puzzles; the human seats are played by the referee.
+// Every game must referee clean to the win dialog.
+class ManySeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ManySeeds, WholeGamesRefereeCleanAtEverySkill)
+{
+    const int mode = GetParam();
+    const std::clock_t started = std::clock();
+    int puzzles = 0, computer_picks = 0, human_picks = 0;
+    int skills[3] = {0, 0, 0};
+    for (int game = 1; game <= 20; game++) {
+        const int seats = 2 + game % 5;
+        const int computers = (game * 7) % seats;   // 0 .. seats - 1
+        const int skill = game % 3;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", game " << game << ": " << seats << " seats, "
+                                        << computers << " computers, skill " << skill);
+        drv::Driver drv;
+        Referee ref(drv, seats, computers, mode, 60000, 7000u + 31u * game + mode);
+        ref.skill = skill;
+        referee_game(drv, ref);
+        if (HasFailure()) return;
+        puzzles += ref.puzzles;
+        computer_picks += ref.computer_picks;
+        human_picks += ref.human_picks;
+        if (computers > 0) skills[skill]++;
+    }
+    for (int skill = 0; skill < 3; skill++) EXPECT_GT(skills[skill], 0) << "no game at skill " << skill;
+    EXPECT_GT(computer_picks, 100);
+    EXPECT_GT(human_picks, 100);
+    std::printf("many seeds, mode %d: 20 games, %d puzzles, %d picks by computers, %d by humans; %.2f CPU s\n", mode,
+                puzzles, computer_picks, human_picks, double(std::clock() - started) / CLOCKS_PER_SEC);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, ManySeeds, ::testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int> &p) { return "Mode" + std::to_string(p.param); });
