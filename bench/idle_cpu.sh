@@ -5,10 +5,11 @@
 #     share of one core;
 #   - the time from its start to its first presented frame, less the game's
 #     own 1000 ms pause before the splash screen.
-# Usage: bench/idle_cpu.sh [BUILD-DIR]
+# Usage: bench/idle_cpu.sh [BUILD-DIR] [SECONDS]   (the CPU figures over SECONDS, 10 by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../build}")
+seconds=${2:-10}
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 game=""; xvfb=""
@@ -35,11 +36,11 @@ first=$("$work/firstframe" "$start" 20000 || echo "none")
 
 sleep 1
 ticks=$(getconf CLK_TCK)
-# share PID: the CPU time PID uses over 10 s, in percent of one core
+# share PID: the CPU time PID uses over SECONDS, in percent of one core
 share() {
     local c0 c1 t0 t1
     c0=$(awk '{print $14 + $15}' "/proc/$1/stat"); t0=$(date +%s.%N)
-    sleep 10
+    sleep "$seconds"
     c1=$(awk '{print $14 + $15}' "/proc/$1/stat"); t1=$(date +%s.%N)
     awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$ticks" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'
 }
@@ -50,7 +51,7 @@ game=$!
 sleep 1
 bare_share=$(share "$game")
 
-echo "waiting on the first screen: ${game_share}% of one core over 10 s"
+echo "waiting on the first screen: ${game_share}% of one core over ${seconds} s"
 echo "the library alone (a window and a sleeping loop): ${bare_share}% of one core"
 if [ "$first" = "none" ]; then
     echo "first presented frame: not seen within 20 s"

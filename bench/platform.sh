@@ -10,15 +10,17 @@
 #   - with --clicks: of 20 clicks held 2, 5, 10, 20 and 50 ms, how many were
 #     taken on the seats screen and on the title's help page.
 # Every figure but the clicks is taken in each of RUNS runs and printed as
-# minimum / median / maximum.
+# minimum / median / maximum.  SPAN is the seconds each CPU figure is taken
+# over (4 by default; the test run's short form takes 0.5).
 #
-# Usage: bench/platform.sh [--clicks] [BUILD-DIR] [RUNS]
+# Usage: bench/platform.sh [--clicks] [BUILD-DIR] [RUNS] [SPAN]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 clicks=0
 if [ "${1:-}" = "--clicks" ]; then clicks=1; shift; fi
 build=$(readlink -f "${1:-$here/../build}")
 runs=${2:-3}
+span=${3:-4}
 work=$(mktemp -d)
 game=""; xvfb=""
 cleanup() {
@@ -90,47 +92,47 @@ click_table() {   # name x y [reopen_x reopen_y]
 for run in $(seq 1 "$runs"); do
     start_run
     sleep 1; probe move 600 60    # the pointer away from the link
-    sleep 1; measure_screen "splash" 4
+    sleep 1; measure_screen "splash" "$span"
     probe click 320 348 60
     sleep 4.5; probe move 600 60; sleep 0.5
-    measure_screen "window choice" 4
+    measure_screen "window choice" "$span"
     probe click 163 378 60
     sleep 5.5; probe move 320 100; sleep 0.3
-    measure_screen "title" 4
+    measure_screen "title" "$span"
     probe click 320 410 60; sleep 0.8; probe move 320 100; sleep 0.3
-    measure_screen "title help page" 4
+    measure_screen "title help page" "$span"
     [ "$run" = 1 ] && [ "$clicks" = 1 ] && click_table "title help page (a click on nothing closes it)" 320 100 320 410
     probe click 320 410 60; sleep 0.8                   # help open again, then play
     probe click 104 410 60
     sleep 3.5; probe move 320 470; sleep 0.3
-    measure_screen "mode" 4
+    measure_screen "mode" "$span"
     probe click 165 240 60
     sleep 3.5; probe move 320 460; sleep 0.3
-    measure_screen "seats" 4
+    measure_screen "seats" "$span"
     [ "$run" = 1 ] && [ "$clicks" = 1 ] && click_table "seats screen (a press on nothing flashes it)" 320 460
     lat=$(probe latency 320 460 50)
     record "press to first change, median ms (seats)" "$(echo "$lat" | sed 's/.*median \([0-9.]*\).*/\1/')"
     record "press to first change, 95th percentile ms (seats)" "$(echo "$lat" | sed 's/.*percentile \([0-9.]*\).*/\1/')"
     probe click 270 332 60                              # 3 seats
     sleep 3.5; probe move 320 470; sleep 0.3
-    measure_screen "computer seats" 4
+    measure_screen "computer seats" "$span"
     probe click 194 332 60                              # none
     sleep 3.5; probe move 320 470; sleep 0.3
-    measure_screen "target" 4
-    probe click 317 386 60                              # 200 000
+    measure_screen "target" "$span"
+    probe click 270 405 60                              # 60 000
     sleep 5; probe move 320 200                      # fade, lead-in, the bar runs
     sleep 0.5
     frames=$(probe frames 5 164 20 606 60)
     record "light bar changes a second" "$(echo "$frames" | awk '{print $2}')"
     record "light bar gap sd, ms" "$(echo "$frames" | sed 's/.*sd \([0-9.]*\).*/\1/')"
     record "light bar gaps under 15 ms" "$(echo "$frames" | sed 's/.* \([0-9]*\) of \([0-9]*\) under.*/\1/')"
-    measure_screen "spin" 4
+    measure_screen "spin" "$span"
     for _ in 1 2 3 4 5 6; do                         # a stop that leaves a letter to pick
         probe click 583 254 60; probe move 320 200
         sleep 6
         probe still 164 20 606 60 1500 && break
     done
-    measure_screen "letter pick" 4
+    measure_screen "letter pick" "$span"
     end_run
 done
 

@@ -23,6 +23,15 @@ namespace game {
 // held (at the place it went down), the polls after that rest see it up.  A
 // press still held when a poll looks is just held, as it always was, and is
 // never shown a second time.  Escape and F1 are kept the same way.
+//
+// Rests are of two kinds.  A poll loop's rest (a waiting screen's, a pass of
+// the light bar or the solved screen) comes after a look at the button since
+// the rest before: a tap inside it is kept for the loop's next look.  A
+// fixed pause (a lead-in, a panel, a sign, an animation) comes without such
+// a look: nothing on the screen answers during it, so a press that came and
+// went while it lasted is let go when it ends, instead of being carried to
+// whatever polls next.  A press still held when the pause ends is kept, and
+// the keys are always kept (Escape ends the game from inside any pause).
 class InputLatch {
 public:
     // Told by the input side (any thread) as things happen.
@@ -34,6 +43,12 @@ public:
     bool key_held(int scancode);
     // A rest between passes begins: a latched press already shown is spent.
     void rest_begins();
+    // A wait of the game's own (wait(), never yield()): between these two
+    // calls it is a rest as above; when no look at the button came since the
+    // rest before, it is a fixed pause, and a press let go by its end is
+    // dropped there.
+    void pause_begins();
+    void pause_ends();
     // Everything back to "nothing pressed, nothing pending".
     void clear();
     void forget_key(int scancode);
@@ -53,6 +68,8 @@ private:
     std::mutex lock_;
     Track mouse_, esc_, f1_;
     int press_x_ = 0, press_y_ = 0;
+    bool looked_ = false;       // the button was polled since the last rest began
+    bool fixed_pause_ = false;  // the pause under way follows no poll
 };
 
 class Backend {

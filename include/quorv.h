@@ -156,6 +156,11 @@ int grab();
 void keyboard_press();                 // the turn loop's keyboard poll, button held
 void keyboard_hover();                 // the same with the button up
 void pick_key(int key);                // the letter pick sequence for key 0..25
+// True when a human may pick a letter now: a human seat has the turn and its
+// spin has stopped with no letter picked since (no pick for a computer seat,
+// none while the reveal chooses, none after the pass's pick).  Every way a
+// player picks a key asks this first.
+bool human_may_pick();
 
 // board
 int num2();

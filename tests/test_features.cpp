@@ -440,7 +440,10 @@ TEST(BounceInAGame, TheLandingPositionIsWhatTheStopPays)
                  }, "stop on 10");
         drv.release(40);
         int pot_seen = -1, seat_seen = -1, bank_seen = -1, spins_seen = -1, picks_seen = -1, bonus = -1;
+        bool arrow_seen = false;
         auto look = [&](drv::Input &in) {
+            // the arrow under the landing position while the letter is awaited
+            arrow_seen = pix::shows(screen, 148, positions[c.lands_on].arrow_x, 129, true);
             pot_seen = k;
             seat_seen = g1;
             bank_seen = j[1];
@@ -476,5 +479,6 @@ TEST(BounceInAGame, TheLandingPositionIsWhatTheStopPays)
         if (passes_turn) EXPECT_EQ(spins_seen, 2) << "the next seat spins at once";
         if (c.lands_on == 18) EXPECT_EQ(drv.count_played(180), 2);   // the bounce's and the bonus's openings
         if (c.lands_on == 11) EXPECT_EQ(drv.count_played(177), 1);
+        if (!passes_turn) EXPECT_TRUE(arrow_seen) << "no arrow under the position the bounce ended on";
     }
 }

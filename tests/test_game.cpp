@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ TEST(GameScreen, TheMomentsOfATurnShowOnTheScreen)
     keyboard_press();
     const Key &R = keys['R' - 'A'];
     drv.in = {R.seed_x, R.seed_y, 0, {}};   // the pointer over R: it lights
+    i = 1;                                   // once the next spin has stopped
     keyboard_hover();
     present(buffer);
     pix::shot(screen, "4-after-reveal");
@@ -176,11 +178,15 @@ struct Referee {
     drv::Driver &drv;
     const int seats, computers, mode, target;
     const unsigned seed;          // the random source from the game's start on
+    // The computer seats' skill (0 raw luck .. 2 smart) from the game's start
+    // on, as the menu sets it; -1 leaves it as the game starts.
+    int skill = -1;
 
     // the referee's books
     int seat = 1;
     int pot = 0;
     int bank[7] = {0};
+    int feature_pos = 0;   // the lit position when a feature of this stop opened
     int slot = 0;
     int next_slot = 1;            // the shipped store starts the rotation at slot 1
     std::string picked;           // letters picked in this puzzle
@@ -308,7 +314,13 @@ struct Referee {
 
     void on_wait(int ms)
     {
-        if (phase == WAITING || phase == DONE) return;
+        // (after play on the game is over for the referee: a grab bonus that
+        // opened the dialog still ends its stop, which is not booked again)
+        if (phase == WAITING || phase == CONTINUED || phase == DONE) return;
+        // A click on STOP, not a press held through the stop: a grab bonus
+        // that reaches the target opens the win dialog before the stop ends,
+        // and a button still held there would answer the dialog.
+        if (pressed_stop && drv.in.buttons != 0 && stop_under_way()) drv.in.buttons = 0;
         switch (ms) {
         case 2500: puzzle_starts(); break;
         case 2000: spin_starts(); break;
@@ -318,6 +330,9 @@ struct Referee {
                 press_at(STOP_AT_X, STOP_AT_Y);   // the next pass lights the target
                 pressed_stop = true;
             }
+            break;
+        case 200:   // a feature's opening: its position lit, its sign to come
+            if (stop_under_way()) feature_pos = bar_position();
             break;
         case 400:
             if (stop_under_way()) stopped();
@@ -379,6 +394,7 @@ struct Referee {
         due_since = -1;
         stop_sounds = drv.count_played(75);
         hop_sounds = drv.count_played(179);
+        feature_pos = 0;
         choose_stop();
     }
 
@@ -491,6 +507,9 @@ struct Referee {
         if (phase == DONE) return;
         if (phase == WAITING) {
             if (drv.count_played(74) > 0) {   // the game has started
+                // a target below the screen's least: walked to 60 000, set here
+                if (target < 60000) leng = target;
+                if (skill >= 0) yhyh1 = skill;
                 std::srand(seed);
                 phase = SPIN;
                 clips.push_back(turn_clip(1));
@@ -568,7 +587,9 @@ struct Referee {
     {
         if (!dialog_due && winner == 0 && stop_under_way()) {
             // a grab bonus pays straight into the bank, outside any pick
-            const int pos = bar_position();
+            // The dialog stands over the bar on the back buffer: the position
+            // is the one lit when the feature's sign came up.
+            const int pos = feature_pos;
             if (pos == 6 || drv.count_played(179) > hop_sounds) {
                 read_drawn_outcome();
                 if (bank[seat] >= target) {
@@ -608,7 +629,7 @@ GameResult referee_game(drv::Driver &drv, Referee &ref)
 {
     drv::GameDir gd;
     drv.idle_limit_ms = 4L * 3600 * 1000;   // the referee's own watchdog ends a game that stalls
-    drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target);
+    drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target < 60000 ? 60000 : ref.target);
     drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
     drv.on_present_hook = [&] { ref.on_present(); };
     const auto started = std::chrono::steady_clock::now();
@@ -681,3 +702,42 @@ TEST(WholeGame, OneHumanAgainstFiveComputersInBothModes)
     }
     EXPECT_LT(most_seconds, 30.0);
 }
+
+// Whole games over many seeds in every test run: twenty per mode, each with
+// its own seat count (two to six), computer seats (none to all but one) and
+// computer skill (all three in turn), on the least target, 60 000, so that a game
+// takes two or three puzzles; the human seats are played by the referee.
+// Every game must referee clean to the win dialog.
+class ManySeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ManySeeds, WholeGamesRefereeCleanAtEverySkill)
+{
+    const int mode = GetParam();
+    const std::clock_t started = std::clock();
+    int puzzles = 0, computer_picks = 0, human_picks = 0;
+    int skills[3] = {0, 0, 0};
+    for (int game = 1; game <= 20; game++) {
+        const int seats = 2 + game % 5;
+        const int computers = (game * 7) % seats;   // 0 .. seats - 1
+        const int skill = game % 3;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", game " << game << ": " << seats << " seats, "
+                                        << computers << " computers, skill " << skill);
+        drv::Driver drv;
+        Referee ref(drv, seats, computers, mode, 60000, 7000u + 31u * game + mode);
+        ref.skill = skill;
+        referee_game(drv, ref);
+        if (HasFailure()) return;
+        puzzles += ref.puzzles;
+        computer_picks += ref.computer_picks;
+        human_picks += ref.human_picks;
+        if (computers > 0) skills[skill]++;
+    }
+    for (int skill = 0; skill < 3; skill++) EXPECT_GT(skills[skill], 0) << "no game at skill " << skill;
+    EXPECT_GT(computer_picks, 100);
+    EXPECT_GT(human_picks, 100);
+    std::printf("many seeds, mode %d: 20 games, %d puzzles, %d picks by computers, %d by humans; %.2f CPU s\n", mode,
+                puzzles, computer_picks, human_picks, double(std::clock() - started) / CLOCKS_PER_SEC);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, ManySeeds, ::testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int> &p) { return "Mode" + std::to_string(p.param); });

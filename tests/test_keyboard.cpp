@@ -24,8 +24,10 @@ struct KeyboardTest : ::testing::Test {
         t1 = 3;                 // two seats, for the reveal that follows a pick
         pix::game_screen_up();
     }
+    // The pointer of a human seat whose spin has stopped: its pick is due.
     void point(int x, int y, int held)
     {
+        i = 1;
         drv.in.x = x;
         drv.in.y = y;
         drv.in.buttons = held;

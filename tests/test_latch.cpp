@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "menu_steps.h"
 #include "pictures.h"
 #include "quorv.h"
 #include "tables.h"
@@ -214,5 +215,127 @@ TEST(InputLatch, EscapeAndF1TappedInsideARestAreSeen)
         lightbar();
         EXPECT_EQ(escd, 1);
         EXPECT_EQ(drv.count_played(71), 0);   // the bar never started
+    }
+}
+
+// Nothing on the screen answers a press during a fixed pause of the game (a
+// spin's lead-in, the end-of-turn panel, the wait before the solved screen, a
+// feature's sign): a tap that comes and goes inside one is not taken by
+// whatever looks at the button after it.  A press still held when the pause
+// ends is taken, as before.
+TEST(InputLatch, ATapInsideAFixedPauseIsNotTakenAfterIt)
+{
+    using Check = std::function<bool(drv::Driver &)>;
+    enum Aim { STOP_BUTTON, BOARD, MENU, KEY_Q };
+    struct Case {
+        const char *name;
+        int mode;                 // 0: the solved screen on its own, no game
+        int stop_on;              // the human stops the first spin here (0: no stop)
+        Check anchor;             // holds at the end of the wait just before the pause
+        Aim aim;
+        long hold_ms;             // how long the press lasts (the pause itself is longer unless held over)
+        Check judge_when;         // when to judge
+        Check taken;              // what the player sees when the press was taken
+        bool want_taken;
+    };
+    // the end of the lead-in's first wait (500 ms, then the screen and 2000 ms),
+    // the first 500 ms wait since the music started
+    size_t waits_at_music = 0;
+    auto lead_in = [&](drv::Driver &d) {
+        return d.count_played(74) > 0 && d.waits.size() > waits_at_music && d.waits.back() == 500 &&
+               d.count_played(71) == 0;
+    };
+    auto running = [](drv::Driver &d) { return d.count_played(71) > 0 && e >= 8; };
+    auto stopped = [](drv::Driver &d) { return d.count_played(75) > 0; };
+    bool menu_seen = false;
+    const Case cases[] = {
+        {"human spin's lead-in, a tap on STOP", 1, 0, lead_in, STOP_BUTTON, 60,
+         [=](drv::Driver &d) { return running(d) || stopped(d); }, stopped, false},
+        {"human spin's lead-in, a tap on the board: no arrow", 1, 0, lead_in, BOARD, 60,
+         [=](drv::Driver &d) { return running(d); },
+         [](drv::Driver &) { return !pix::shows(screen, 150, 159, 128); }, false},
+        {"human spin's lead-in, STOP held past its end", 1, 0, lead_in, STOP_BUTTON, 2500,
+         [=](drv::Driver &d) { return running(d) || stopped(d); }, stopped, true},
+        {"automatic spin's lead-in (mode 2), a tap on the menu button", 2, 0, lead_in, MENU, 60,
+         [&](drv::Driver &d) { return running(d) || stopped(d) || menu_seen; }, [&](drv::Driver &) { return menu_seen; }, false},
+        {"end-of-turn panel, a tap on STOP", 1, 17,
+         [](drv::Driver &d) { return i == 1 && d.waits.back() == 400 && d.count_played(155) == 0; }, STOP_BUTTON, 60,
+         [](drv::Driver &d) { return d.count_played(71) >= 2 && e >= 8; },
+         [](drv::Driver &d) { return d.count_played(75) > 1; }, false},
+        {"bonus sign, a tap on Q", 1, 18,
+         [](drv::Driver &d) { return i == 1 && d.waits.back() == 200 && d.count_played(180) == 0; }, KEY_Q, 60,
+         [](drv::Driver &d) { return d.count_played(71) >= 2 || d.now > 60000; },
+         [](drv::Driver &d) { return d.count_played(154) > 0 || r[keys['Q' - 'A'].flag] != 0; }, false},
+        {"the wait before the solved screen, a tap on the board", 0, 0, nullptr, BOARD, 60,
+         [](drv::Driver &d) { return d.now >= 2500; }, [](drv::Driver &d) { return d.count_played(173) > 0; },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        drv::Driver drv;
+        drv::GameDir gd;
+        menu_seen = false;
+        waits_at_music = 0;
+        drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
+            if (ev.asset == 74 && !ev.stop) waits_at_music = drv.waits.size();
+        };
+        drv.on_present_hook = [&] { menu_seen = menu_seen || drv::menu_showing(); };
+        auto aim = [&c](drv::Input &in) {
+            switch (c.aim) {
+            case STOP_BUTTON: in.x = STOP_AT_X, in.y = STOP_AT_Y; break;
+            case BOARD: in.x = 330, in.y = 230; break;
+            case MENU: drv::centre_of(MENU_MAP, 2, MENU_MAP_X, MENU_MAP_Y, in.x, in.y); break;
+            case KEY_Q: in.x = keys['Q' - 'A'].seed_x, in.y = keys['Q' - 'A'].seed_y; break;
+            }
+            in.buttons = 1;
+        };
+        bool taken = false, judged = false;
+        long live_at_tap = -1, live_at_release = -2;
+        if (c.mode == 0) {
+            drv.load_game();
+            pix::two_seats_under_way();
+            h = o = 5;
+            drv.after(100, [&](drv::Input &in) { aim(in); live_at_tap = drv.button_polls_live; },
+                      "tap inside the 800 ms before the solved screen");
+            drv.after(c.hold_ms, [&](drv::Input &in) { in.buttons = 0; live_at_release = drv.button_polls_live; },
+                      "let go");
+            drv.when([&] { return c.judge_when(drv); },
+                     [&](drv::Input &in) {
+                         taken = c.taken(drv);
+                         judged = true;
+                         in.x = 300, in.y = 300, in.buttons = 1;   // a click of its own ends the screen
+                     },
+                     "judge");
+            drv.release(60);
+            check();
+            // the screen ended before the judge could look: the tap ended it
+            if (!judged) taken = c.taken(drv), judged = true;
+        } else {
+            drv::walk_to_game(drv, c.mode, 2, 0, 60000);
+            if (c.stop_on != 0) {
+                const int at = c.stop_on;
+                drv.when([&drv, at] { return drv.count_played(71) > 0 && e == at; },
+                         [](drv::Input &in) { in.x = STOP_AT_X, in.y = STOP_AT_Y, in.buttons = 1; }, "stop");
+                drv.when([] { return i == 1; }, [](drv::Input &in) { in.buttons = 0; }, "let go of STOP");
+            }
+            drv.when([&] { return c.anchor(drv); }, [](drv::Input &) {}, "the pause begins");
+            drv.after(100, [&](drv::Input &in) { aim(in); live_at_tap = drv.button_polls_live; }, "tap inside the pause");
+            drv.after(c.hold_ms, [&](drv::Input &in) { in.buttons = 0; live_at_release = drv.button_polls_live; },
+                      "let go");
+            drv.when([&] { return c.judge_when(drv); },
+                     [&](drv::Input &in) {
+                         taken = c.taken(drv);
+                         judged = true;
+                         in.keys.insert(KEY_ESC);
+                     },
+                     "judge");
+            run_game(gd);
+        }
+        drv.on_present_hook = nullptr;
+        drv.on_sound_hook = nullptr;
+        EXPECT_TRUE(judged);
+        // a tap inside the pause: no poll looked while the button was down
+        if (c.hold_ms < 2000) EXPECT_EQ(live_at_tap, live_at_release);
+        EXPECT_EQ(taken, c.want_taken);
     }
 }

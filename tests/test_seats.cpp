@@ -214,6 +214,7 @@ TEST_F(SeatsTest, APickKeepsOrPassesTheTurn)
         drv.sounds.clear();
         const Key &key = keys[c.letter - 'A'];
         drv.in = {key.seed_x, key.seed_y, 1, {}};
+        i = 1;   // the seat's spin has stopped: its pick is due
         keyboard_press();
         EXPECT_EQ(g1, c.want_g1);
         player();   // the turn loop draws the seats again

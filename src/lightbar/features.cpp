@@ -162,7 +162,10 @@ int bounce()
     }
 
     bounc = 0;
+    // The arrow on the screen too: a bandit where the light ended saves the
+    // screen and puts it back over the back buffer when it is done.
     draw_masked(buffer, ARROW, positions[e].arrow_x, ARROW_Y);
+    draw_masked(screen, ARROW, positions[e].arrow_x, ARROW_Y);
     restore_board();
     return 0;
 }

@@ -7,10 +7,10 @@
 // pays no bank) and after a hit the seat keeps the turn and spins again.
 //
 // For a puzzle of 2 to 25 letters the scan walks the keys from where the last
-// scan of the puzzle stopped and every colour is tested against the board, so
-// the letter is always an open key on the board.  Longer puzzles draw their
-// letter at random, tested against the board only while the computer knows
-// the puzzle; a draw that names no open key is drawn again, so that the
+// scan of the puzzle stopped; longer puzzles draw their letter at random.
+// Either way every colour is tested against the board, so the letter is
+// always an open key on the board while one is hidden: a free letter never
+// costs the turn.  A draw that names no open key is drawn again, so that the
 // reveal always ends with a pick.
 #include <cstdlib>
 
@@ -38,6 +38,17 @@ bool ending()
     return yhyh6 == 1 || rstrt == 1;
 }
 
+// True when some open key's letter is on the board (a letter still hidden).
+bool hidden_letter_left()
+{
+    for (int key = 0; key < 26; key++) {
+        if (r[keys[key].flag] == keys[key].flag) continue;
+        for (int n = 0; n < 33; n++)
+            if (c[cell_number(n)] == hidd[keys[key].hidd]) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int rev()
@@ -60,6 +71,7 @@ int rev()
 
     computer_hitmap();
     blank_if_used();
+    const bool on_board_only = hidden_letter_left();
     enum { TOP, DRAW, EXAMINE } step = TOP;
     for (;;) {
         if (ending()) return 0;
@@ -80,7 +92,7 @@ int rev()
                 step = DRAW;
                 continue;
             }
-            if (y1 == 1) {
+            if (on_board_only) {
                 doit2();
                 if (y3 == 1) {      // on no board cell
                     step = TOP;

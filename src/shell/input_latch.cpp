@@ -44,6 +44,7 @@ void InputLatch::key(int scancode, bool down)
 bool InputLatch::button_held()
 {
     std::lock_guard<std::mutex> hold(lock_);
+    looked_ = true;
     return mouse_.read();
 }
 
@@ -67,6 +68,24 @@ void InputLatch::rest_begins()
 {
     std::lock_guard<std::mutex> hold(lock_);
     mouse_.shown = esc_.shown = f1_.shown = false;
+    looked_ = false;
+}
+
+void InputLatch::pause_begins()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    fixed_pause_ = !looked_;
+    mouse_.shown = esc_.shown = f1_.shown = false;
+    looked_ = false;
+}
+
+void InputLatch::pause_ends()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    // Nothing answered a press during a fixed pause: one let go by now is
+    // over, and only a press still held goes on to the next look.
+    if (fixed_pause_ && !mouse_.down) mouse_.seen = mouse_.downs;
+    fixed_pause_ = false;
 }
 
 void InputLatch::clear()

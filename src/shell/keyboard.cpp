@@ -89,8 +89,16 @@ void pick_key(int key)
     anser();
 }
 
-// The button is held: a press on a free key picks it, a press on the menu
-// button opens the menu.
+bool human_may_pick()
+{
+    // w2 is the marker colour of the seat the turn loop read this pass; a pick
+    // clears i, so a second pick in the same pass, or one for the seat the
+    // pick passed the turn to, has to wait for that seat's spin.
+    return i == 1 && reve != 1 && w2 != hidd[1];
+}
+
+// The button is held: a press on a free key picks it when a human may pick,
+// a press on the menu button opens the menu.
 void keyboard_press()
 {
     clear_to_color(bmp, 0);
@@ -113,8 +121,9 @@ void keyboard_press()
     // The colour is taken once: the pick itself may read other colours into
     // mm (the win dialog), which must not pick a second key.
     const int pressed = mm;
-    for (int key = 0; key < 26; key++)
-        if (hidd[keys[key].hidd] == pressed) pick_key(key);
+    if (human_may_pick())
+        for (int key = 0; key < 26; key++)
+            if (hidd[keys[key].hidd] == pressed) pick_key(key);
 
     blank_used_keys();
 }
@@ -129,8 +138,11 @@ void keyboard_hover()
     if (mm == hidd[2]) draw_masked(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);
     draw(buffer, KEYBOARD_PIC, KEYBOARD_X, KEYBOARD_Y);
 
-    for (const Key &key : keys)
-        if (hidd[key.hidd] == mm) draw(buffer, key.hover, key.hover_x, key.hover_y);
+    // A key lights only while a click on it would pick it: not under the
+    // pointer hidden through a computer's turn.
+    if (human_may_pick())
+        for (const Key &key : keys)
+            if (hidd[key.hidd] == mm) draw(buffer, key.hover, key.hover_x, key.hover_y);
 
     blank_used_keys();   // a used key under the pointer is covered again
 }

@@ -216,13 +216,14 @@ public:
     void wait(int ms) override
     {
         send_to_window(false);
-        latch.rest_begins();
+        latch.pause_begins();
         const auto now = Clock::now();
         const auto length = std::chrono::milliseconds(ms);
         const bool on_timeline = timeline_set_ && now >= timeline_ && now - timeline_ < length;
         timeline_ = (on_timeline ? timeline_ : now) + length;
         timeline_set_ = true;
         sleep_until(timeline_);
+        latch.pause_ends();
     }
 
     void yield() override

@@ -274,9 +274,11 @@ void Driver::wait(int ms)
 {
     if (on_wait_hook) on_wait_hook(ms);
     sync_latch();
-    latch_.rest_begins();
+    latch_.pause_begins();
     waits.push_back(ms);
     advance(ms);
+    sync_latch();
+    latch_.pause_ends();
 }
 
 void Driver::yield()
