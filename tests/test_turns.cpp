@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whose click picks what: a human's click picks a letter only for a human
 // seat whose spin has stopped, once; while a computer seat plays, no key
 // answers and none lights under the hidden pointer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A benchmark's short form in the test run, so that no script in bench/ rots
 # unseen: it fails when the script fails, and when its output lacks a line
 # matching each PATTERN that also carries a figure (a digit).
