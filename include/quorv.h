@@ -151,7 +151,11 @@ int newg();
 int black();
 int boom();
 int grab();
-void keyboard_press();                 // the turn loop's keyboard poll, button held
+void keyboard_press(int typed = -1);   // the turn loop's keyboard poll, button held (or a key typed)
+bool keyboard_typed(int picks_at_pass_start);  // the same for the keys typed in this pass
+bool human_may_pick(int picks_at_pass_start);  // a human seat's letter pick is due now
+int picks_made();                      // letter picks made so far
+bool stop_typed();                     // Space or Enter typed in this pass
 void keyboard_hover();                 // the same with the button up
 void pick_key(int key);                // the letter pick sequence for key 0..25
 

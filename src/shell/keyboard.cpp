@@ -10,6 +10,8 @@ namespace game {
 
 namespace {
 
+int picks = 0;   // letter picks made so far, by anyone
+
 bool used(const Key &key) { return r[key.flag] == key.flag; }
 
 void blank_key(const Key &key) { rectfill(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]); }
@@ -73,6 +75,7 @@ void pick_key(int key)
 {
     if (key < 0 || key > 25) return;
     const Key &K = keys[key];
+    picks++;
     blank_key(K);
     for (int frame = 1; frame <= 8; frame++) {
         popx[frame] = K.pop_x + pop_dx[frame];
@@ -88,9 +91,21 @@ void pick_key(int key)
     anser();
 }
 
+int picks_made() { return picks; }
+
+// The seat to play may pick a letter from the keys now: a human seat whose
+// bar has stopped with its pick still to make, no letter picked yet in this
+// pass (by anyone), no free-letter sign up and the game not ending.
+bool human_may_pick(int picks_at_pass_start)
+{
+    return w2 != hidd[1] && i == 1 && reve != 1 && picks == picks_at_pass_start && !quitting();
+}
+
 // The button is held: a press on a free key picks it, a press on the menu
-// button opens the menu.
-void keyboard_press()
+// button opens the menu.  A key typed presses as a click on its place
+// would: typed is the key colour the press finds (0 for nothing), or -1 for
+// the colour under the pointer.
+void keyboard_press(int typed)
 {
     clear_to_color(bmp, 0);
     draw_hit_map();
@@ -99,7 +114,7 @@ void keyboard_press()
         floodfill(bmp, key.seed_x, key.seed_y, 14);
         floodfill(bmp, key.seed_x, key.seed_y, 0);
     }
-    mm = getpixel(bmp, pointer_x(), pointer_y());
+    mm = typed >= 0 ? typed : getpixel(bmp, pointer_x(), pointer_y());
 
     if (mm == hidd[2]) {
         menuu();
@@ -116,6 +131,36 @@ void keyboard_press()
         if (hidd[keys[key].hidd] == pressed) pick_key(key);
 
     blank_used_keys();
+}
+
+// The keys typed in this pass, each taken whether it acts or not: a letter
+// picks as a click on its key would while the seat may pick (a used one
+// reads as nothing, as its place does), M at any other moment opens the menu
+// as a click on the menu button would.  Returns true when it pressed.
+bool keyboard_typed(int picks_at_pass_start)
+{
+    int letter = -1;
+    for (int n = 0; n < 26; n++)
+        if (key_typed(KEY_A + n) && letter < 0) letter = n;
+    if (letter < 0) return false;
+    if (human_may_pick(picks_at_pass_start)) {
+        keyboard_press(used(keys[letter]) ? 0 : hidd[keys[letter].hidd]);
+        return true;
+    }
+    if (keys[letter].letter == 'M') {
+        keyboard_press(hidd[2]);
+        return true;
+    }
+    return false;
+}
+
+// Space or Enter typed in this pass (all three taken).
+bool stop_typed()
+{
+    const bool space = key_typed(KEY_SPACE);
+    const bool enter = key_typed(KEY_ENTER);
+    const bool pad = key_typed(KEY_ENTER_PAD);
+    return space || enter || pad;
 }
 
 // The button is up: the key and the menu button under the pointer light up.

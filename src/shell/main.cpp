@@ -119,6 +119,7 @@ void read_marker()
 // puzzle has just been solved and the next one must start.
 Exit turn_pass(bool &solved)
 {
+    const int picks_at_start = picks_made();
     check();
     QUIT_CHECK();
     if (o == 1) {
@@ -155,6 +156,12 @@ Exit turn_pass(bool &solved)
         QUIT_CHECK();
         s2 = 4;
         if (reve != 1) keyboard_hover();
+    }
+    // The keys typed: a letter as a click on its key, M as one on the menu button.
+    if (reve != 1) {
+        QUIT_CHECK();
+        keyboard_typed(picks_at_start);
+        QUIT_CHECK();
     }
 
     if (noblink != 1) show_pointer();
