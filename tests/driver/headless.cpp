@@ -300,7 +300,9 @@ void Driver::wait(int ms)
     sync_latch();
     latch_.rest_begins();
     waits.push_back(ms);
+    resting = Rest::pause;
     advance(ms, true);
+    resting = Rest::none;
     sync_latch();
     latch_.pause_ends();
 }
@@ -312,7 +314,9 @@ void Driver::pass_wait(int ms, bool steady)
     latch_.rest_begins();
     waits.push_back(ms);
     if (steady) steady_passes++;
+    resting = Rest::pass;
     advance(ms, !steady);
+    resting = Rest::none;
     sync_latch();
     latch_.rest_ends();
 }
@@ -322,7 +326,9 @@ void Driver::yield()
     sync_latch();
     latch_.rest_begins();
     yielded_ms += kYieldMs;
+    resting = Rest::yield;
     advance(kYieldMs);
+    resting = Rest::none;
     sync_latch();
     latch_.rest_ends();
 }

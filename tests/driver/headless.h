@@ -133,6 +133,9 @@ public:
     long steady_passes = 0;             // the steady passes among them (a human's spinning bar)
     long hurried_ms = 0;                // virtual time the fast-forward saved
     long yielded_ms = 0;                // time spent in poll-pass rests
+    // The rest going by now (steps that fire then land in it): none, a poll
+    // pass's rest, the pass wait of a running bar or twinkle, a fixed pause.
+    enum class Rest { none, yield, pass, pause } resting = Rest::none;
     int presents = 0;
     std::vector<SoundEvent> sounds;
     std::vector<std::string> pages;     // web pages asked for
