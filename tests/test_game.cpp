@@ -752,7 +752,12 @@ TEST(WholeGame, OneHumanFromTheKeyboardAgainstFiveComputersAndFastForwardChanges
     const char *games_text = std::getenv("QUORV_GAME_SEEDS");
     const int games = games_text && std::atoi(games_text) > 0 ? std::atoi(games_text) : 1;
     std::vector<long> waits_normal, waits_hurried;
+    const testing::TestResult *result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    auto faults_so_far = [result] { return result->total_part_count(); };
+    int failed_games = 0;
     for (int game = 1; game <= games; game++) {
+        const int faults_before = faults_so_far();
+        std::vector<long> game_waits[2];
         SCOPED_TRACE(testing::Message() << "game " << game);
         std::string log[2];
         int banks[2][7] = {};
@@ -772,16 +777,23 @@ TEST(WholeGame, OneHumanFromTheKeyboardAgainstFiveComputersAndFastForwardChanges
             for (int s = 1; s <= 6; s++) banks[held][s] = j[s];
             winner[held] = ref.winner;
             length[held] = r.virtual_ms;
-            auto &waits = held ? waits_hurried : waits_normal;
-            waits.insert(waits.end(), ref.own_turn_waits.begin(), ref.own_turn_waits.end());
+            game_waits[held] = ref.own_turn_waits;
             if (held) EXPECT_GT(drv.hurried_ms, 0);
-            if (HasFailure()) return;
+            if (faults_so_far() != faults_before) break;
         }
         EXPECT_EQ(log[1], log[0]);
         for (int s = 1; s <= 6; s++) EXPECT_EQ(banks[1][s], banks[0][s]) << "bank of seat " << s;
         EXPECT_EQ(winner[1], winner[0]);
         EXPECT_LT(length[1] * 2, length[0]);
+        if (faults_so_far() != faults_before) {
+            failed_games++;
+            continue;
+        }
+        waits_normal.insert(waits_normal.end(), game_waits[0].begin(), game_waits[0].end());
+        waits_hurried.insert(waits_hurried.end(), game_waits[1].begin(), game_waits[1].end());
     }
-    std::printf("seat 1's wait between its own turns against five computers (%d games): %s; with Tab held: %s\n",
-                games, waits_text(waits_normal).c_str(), waits_text(waits_hurried).c_str());
+    std::printf("seat 1's wait between its own turns against five computers (%d games, %d left out for a fault): "
+                "%s; with Tab held: %s\n",
+                games - failed_games, failed_games, waits_text(waits_normal).c_str(),
+                waits_text(waits_hurried).c_str());
 }
