@@ -174,7 +174,7 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int &
 
 // The keyboard driver opens the window system's input method, which reads
 // the locale's whole compose table (some 20 ms at start).  The game reads no
-// text, only Escape and F1 held: the input method gets an empty table, and
+// text, only keys held or pressed: the input method gets an empty table, and
 // the setting is put back at once for the programs the game may start.
 void install_keyboard_quickly()
 {

@@ -2,8 +2,9 @@
 # The keys in a real window, against a computer seat (mode 1, two seats, one
 # computer, target 60000): Space stops the human's bar, a letter typed picks
 # it (one the first puzzle does not have, so the turn passes), and Tab held
-# through the computer's turn brings its pick sooner than a computer can pick
-# at the normal pace (its lead-in, stop and think alone are 4.3 s).
+# through the computer's turn brings its letter (or, after a lost turn, the
+# turn back to seat 1) sooner than the normal pace allows: its lead-in, stop
+# and think alone are 4.6 s, and a lost turn's panel 4 s more.
 source "$(dirname "$0")/lib.bash"
 
 LAYOUT="$(dirname "$QUORV_BIN")/layout.json"
@@ -112,15 +113,19 @@ done
 [ -n "$turn_at" ] || { xdotool keyup Tab; fail "the turn never went to the computer"; }
 before=$blank
 picked_at=""
+what=""
 while [ $SECONDS -lt $deadline ] && [ -z "$picked_at" ]; do
     read -r seat blank <<<"$(look "$(shot keys-computer)")"
-    [ "$blank" != "$before" ] && picked_at=$(date +%s.%N)
+    [ "$blank" != "$before" ] && what="its letter"
+    [ "$seat" = 1 ] && what="the turn back at seat 1"
+    [ -n "$what" ] && picked_at=$(date +%s.%N)
 done
 xdotool keyup Tab
-[ -n "$picked_at" ] || fail "the computer picked no letter"
+[ -n "$picked_at" ] || fail "the computer's turn never ended"
 took=$(python3 -c "print(round($picked_at - $turn_at, 2))")
-echo "with Tab held the computer's letter came $took s after its turn showed"
-python3 -c "import sys; sys.exit(0 if $took < 3.0 else 1)" || fail "Tab held: the computer's pick took $took s (at least 4.3 s at the normal pace)"
+echo "with Tab held $what came $took s after the computer's turn showed"
+python3 -c "import sys; sys.exit(0 if $took < 3.8 else 1)" ||
+    fail "Tab held: $what took $took s (at least 4.6 s at the normal pace)"
 
 hold_key Escape 3.5
 wait_game_exit 10
