@@ -161,18 +161,6 @@ Driver &Driver::key_up_after(long ms, int scancode)
                  "key up " + std::to_string(scancode));
 }
 
-Driver &Driver::type_after(long ms, int scancode, long hold_ms)
-{
-    key_down_after(ms, scancode);
-    return key_up_after(hold_ms, scancode);
-}
-
-Driver &Driver::type_on_present(int scancode, long hold_ms)
-{
-    on_present([scancode](Input &in) { in.keys.insert(scancode); }, "type " + std::to_string(scancode));
-    return key_up_after(hold_ms, scancode);
-}
-
 void Driver::run_due_steps(bool at_present)
 {
     bool fired = true;

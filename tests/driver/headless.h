@@ -88,10 +88,6 @@ public:
     Driver &key_down_after(long ms, int scancode);
     Driver &key_up_after(long ms, int scancode);
     Driver &escape_after(long ms) { return key_down_after(ms, KEY_ESC); }
-    // A key typed: down act_ms after the previous step, up hold_ms later.
-    Driver &type_after(long ms, int scancode, long hold_ms = 40);
-    // At the next present: a key typed, let go hold_ms later.
-    Driver &type_on_present(int scancode, long hold_ms = 40);
     // Let go of Escape and forget it was ever pressed (for a test that goes on
     // after an Escape; the game's own latch is escd).
     void forget_escape()
