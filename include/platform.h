@@ -32,6 +32,14 @@ namespace game {
 // went while it lasted is let go when it ends, instead of being carried to
 // whatever polls next.  A press still held when the pause ends is kept, and
 // the keys are always kept (Escape ends the game from inside any pause).
+//
+// The keys a player types (the letters, Space, Enter) count by their presses:
+// each press is taken once by the poll that asks for it, however long the
+// key is held.  A press waits for the game through the pass it came in and
+// the pass after (so that one made during a rest, or during a pass after its
+// poll had looked, is not lost), and is spent at the rest after that; a fixed
+// pause spends every typed press made before its end, so that a key typed while
+// the game was showing something does not act afterwards.
 class InputLatch {
 public:
     // Told by the input side (any thread) as things happen.
@@ -41,6 +49,7 @@ public:
     bool button_held();
     bool pressed_at(int &x, int &y);    // where a latched press went down, while it is shown
     bool key_held(int scancode);
+    bool take_press(int scancode);      // a press of a typed key waiting for the game: taken
     // A rest between passes begins: a latched press already shown is spent.
     void rest_begins();
     // A wait of the game's own (wait(), never yield()): between these two
@@ -48,13 +57,21 @@ public:
     // rest before, it is a fixed pause, and a press let go by its end is
     // dropped there.
     void pause_begins();
+    // A rest ends: a new pass begins (the typed presses' count of passes).
+    void rest_ends();
     void pause_ends();
     // Everything back to "nothing pressed, nothing pending".
     void clear();
     void forget_key(int scancode);
 
-    // Escape and F1 are the keys the game reads.
+    // Escape and F1 are the keys the game reads held.
     static bool kept(int scancode) { return scancode == KEY_ESC || scancode == KEY_F1; }
+    // The keys the game reads typed: the letters, Space and Enter.
+    static bool typed(int scancode)
+    {
+        return (scancode >= KEY_A && scancode <= KEY_Z) || scancode == KEY_SPACE || scancode == KEY_ENTER ||
+               scancode == KEY_ENTER_PAD;
+    }
 
 private:
     struct Track {
@@ -65,11 +82,18 @@ private:
         bool read();
     };
     Track &track(int scancode) { return scancode == KEY_ESC ? esc_ : f1_; }
+    struct Press {
+        bool down = false;     // held now
+        bool waiting = false;  // a press the game has not taken
+        long until = 0;        // the last pass it may be taken in
+    };
     std::mutex lock_;
     Track mouse_, esc_, f1_;
     int press_x_ = 0, press_y_ = 0;
     bool looked_ = false;       // the button was polled since the last rest began
     bool fixed_pause_ = false;  // the pause under way follows no poll
+    Press presses_[KEY_MAX];
+    long pass_ = 0;            // passes begun so far
 };
 
 class Backend {
@@ -92,7 +116,16 @@ public:
     // less than its own length after the end of the last pause ends exactly
     // ms after that end, so that a loop of a pause and some drawing runs at
     // the pause's rate whatever the drawing costs.  It never ends early.
+    // While the player holds the fast-forward (Tab or the right button) a
+    // pause runs four times as fast; that is looked at all through the pause,
+    // so letting go brings the normal pace back at once.  Keys typed before
+    // a pause ends are spent.
     virtual void wait(int ms) = 0;
+    // The rest of one pass of a loop that runs at a pace (the light bar's
+    // 20 ms, the twinkle of the solved screen): on the pauses' timeline, and
+    // typed keys wait for the next pass as after a poll's rest.  A steady
+    // pass (a human seat's spinning bar) is never hurried by the fast-forward.
+    virtual void pass_wait(int ms, bool steady) = 0;
     // The rest between two polls of a waiting screen: 20 ms, or less when
     // input arrives first.
     virtual void yield() = 0;
@@ -106,6 +139,10 @@ public:
     virtual int mouse_xpos() = 0;
     virtual int mouse_ypos() = 0;
     virtual bool key_down(int scancode) = 0;
+    // A press of a typed key (InputLatch::typed) waiting for the game: taken.
+    virtual bool key_typed(int scancode) = 0;
+    // The fast-forward is held (Tab or the right button).
+    virtual bool fast_forward_held() = 0;
 
     virtual void sound_play(int asset, int vol, int pan, int freq, int loop) = 0;
     virtual void sound_stop(int asset) = 0;
@@ -125,6 +162,8 @@ void install_backend(Backend *b);   // nullptr puts the Allegro backend back
 
 // Short forms used throughout the game.
 inline void pause_ms(int ms) { backend().wait(ms); }
+inline void pass_ms(int ms) { backend().pass_wait(ms, false); }
+inline void steady_pass_ms(int ms) { backend().pass_wait(ms, true); }
 inline void yield_pass() { backend().yield(); }
 inline void present(BITMAP *canvas) { backend().present(canvas); }
 inline void pointer_show(BITMAP *where) { backend().pointer_show(where); }
@@ -135,6 +174,7 @@ inline int mouse_held() { return backend().mouse_buttons() & 1; }
 inline int pointer_x() { return backend().mouse_xpos(); }
 inline int pointer_y() { return backend().mouse_ypos(); }
 inline bool key_held(int scancode) { return backend().key_down(scancode); }
+inline bool key_typed(int scancode) { return backend().key_typed(scancode); }
 inline void sound_play(int asset, int vol, int pan, int freq, int loop)
 {
     backend().sound_play(asset, vol, pan, freq, loop);

@@ -153,7 +153,9 @@ int newg();
 int black();
 int boom();
 int grab();
-void keyboard_press();                 // the turn loop's keyboard poll, button held
+void keyboard_press(int typed = -1);   // the turn loop's keyboard poll, button held (or a key typed)
+bool keyboard_typed();                 // the same for the keys typed in this pass
+bool stop_typed();                     // Space or Enter typed in this pass
 void keyboard_hover();                 // the same with the button up
 void pick_key(int key);                // the letter pick sequence for key 0..25
 // True when a human may pick a letter now: a human seat has the turn and its

@@ -3,6 +3,7 @@
 // virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,17 @@ struct Referee {
     int stops = 0, human_stops = 0, auto_stops = 0, special_stops = 0, drawn_stops = 0, end_stops = 0;
     int picks = 0, computer_picks = 0, reveals = 0, hits = 0, misses = 0, passes = 0, puzzles = 0;
     std::vector<std::string> faults;
+    std::string log;              // every pick: the seat's number and the letter
+
+    // How the scripted human plays: from the keyboard alone (Space stops the
+    // bar, letters are typed, Space goes on from the solved screen), and with
+    // the fast-forward (Tab) held all game long.
+    bool keyboard = false;
+    bool fast_forward = false;
+    // The waits of seat 1 between its own turns: from the turn passing away
+    // from it to its bar running again, in virtual ms.
+    std::vector<long> own_turn_waits;
+    long left_at = -1;
 
     // the scripted human's state
     enum Phase { WAITING, SPIN, PICK, PICKING, USED_PRESS, SOLVED_DUE, SOLVED, NEXT_PUZZLE, CONTINUED, DONE };
@@ -237,14 +249,23 @@ struct Referee {
 
     void press_at(int x, int y)
     {
+        if (keyboard && phase != CONTINUED) fault("a click while playing from the keyboard");
         drv.in.x = x;
         drv.in.y = y;
         drv.in.buttons = 1;
     }
     // Let go; the pointer rests over a used key if there is one (the hover
     // poll then leaves that key's colour for the computer), else over the board.
+    // A key of the human's typed (held until the next release).
+    void type(int scancode) { drv.in.keys.insert(scancode); }
+    void let_go_of_keys()
+    {
+        for (int key = KEY_A; key <= KEY_Z; key++) drv.in.keys.erase(key);
+        drv.in.keys.erase(KEY_SPACE);
+    }
     void release()
     {
+        let_go_of_keys();
         drv.in.buttons = 0;
         drv.in.x = 400;
         drv.in.y = 300;
@@ -307,6 +328,7 @@ struct Referee {
 
     void pass_turn()
     {
+        if (seat == 1) left_at = drv.now;
         passes++;
         seat = next_seat(seat);
         clips.push_back(turn_clip(seat));
@@ -325,9 +347,17 @@ struct Referee {
         case 2500: puzzle_starts(); break;
         case 2000: spin_starts(); break;
         case 20:
+            if (seat == 1 && left_at >= 0) {
+                own_turn_waits.push_back(drv.now - left_at);
+                left_at = -1;
+            }
             if (phase == SPIN && mode == 1 && humans_turn() && !pressed_stop && drv.in.buttons == 0 &&
                 e % 21 + 1 == target_pos) {
-                press_at(STOP_AT_X, STOP_AT_Y);   // the next pass lights the target
+                // the next pass lights the target
+                if (keyboard)
+                    type(KEY_SPACE);
+                else
+                    press_at(STOP_AT_X, STOP_AT_Y);
                 pressed_stop = true;
             }
             break;
@@ -361,6 +391,7 @@ struct Referee {
         board_due = true;
         phase = SPIN;
         due_since = -1;
+        let_go_of_keys();
         drv.in.buttons = 0;
         drv.in.x = 400;
         drv.in.y = 300;
@@ -431,6 +462,7 @@ struct Referee {
             fault("stop by another seat than " + std::to_string(seat));
 
         drv.in.buttons = 0;
+        let_go_of_keys();
         if (pos == 2 || pos == 17) {
             end_stops++;
             pass_turn();
@@ -481,6 +513,7 @@ struct Referee {
             fault(std::string(1, letter) + " picked by another seat than " + std::to_string(seat));
 
         picked += letter;
+        log += std::to_string(seat) + letter;
         picks++;
         if (in_puzzle(letter)) {
             hits++;
@@ -511,6 +544,7 @@ struct Referee {
                 if (target < 60000) leng = target;
                 if (skill >= 0) yhyh1 = skill;
                 std::srand(seed);
+                if (fast_forward) drv.in.keys.insert(KEY_TAB);
                 phase = SPIN;
                 clips.push_back(turn_clip(1));
                 last_progress = drv.now;
@@ -547,7 +581,10 @@ struct Referee {
                 // first a click on a key already used: nothing may happen
                 const Key &used = keys[picked[0] - 'A'];
                 pops_before = drv.count_played(154);
-                press_at(used.seed_x, used.seed_y);
+                if (keyboard)
+                    type(KEY_A + (used.letter - 'A'));
+                else
+                    press_at(used.seed_x, used.seed_y);
                 phase = USED_PRESS;
                 break;
             }
@@ -556,19 +593,26 @@ struct Referee {
                 give_up("no letter left to pick");
                 break;
             }
-            press_at(keys[pressed_key].seed_x, keys[pressed_key].seed_y);
+            if (keyboard)
+                type(KEY_A + pressed_key);
+            else
+                press_at(keys[pressed_key].seed_x, keys[pressed_key].seed_y);
             phase = PICKING;
             break;
         }
         case USED_PRESS:
             if (drv.count_played(154) != pops_before) fault("a used key popped again");
             drv.in.buttons = 0;
+            let_go_of_keys();
             human_picks++;   // go on with a free key at the next present
             phase = PICK;
             break;
         case SOLVED:
             due_since = -1;
-            press_at(300, 300);   // on to the next puzzle
+            if (keyboard)
+                type(KEY_SPACE);
+            else
+                press_at(300, 300);   // on to the next puzzle
             phase = NEXT_PUZZLE;
             break;
         case CONTINUED:
@@ -605,8 +649,8 @@ struct Referee {
         if (dialog_winner != winner) fault("the dialog names seat " + std::to_string(dialog_winner));
         dialog_due = false;
         pix::shot(screen, "game-win-dialog");
-        press_at(260, 225);   // play on
         phase = CONTINUED;
+        press_at(260, 225);   // play on
     }
 
     // The clips played, in order.
@@ -741,3 +785,76 @@ TEST_P(ManySeeds, WholeGamesRefereeCleanAtEverySkill)
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, ManySeeds, ::testing::Values(1, 2),
                          [](const testing::TestParamInfo<int> &p) { return "Mode" + std::to_string(p.param); });
+
+namespace {
+
+// Seat 1's waits between its own turns, as "median N s (min A, max B, over C waits)".
+std::string waits_text(std::vector<long> w)
+{
+    if (w.empty()) return "no waits";
+    std::sort(w.begin(), w.end());
+    char text[160];
+    std::snprintf(text, sizeof text, "median %.1f s (min %.1f, max %.1f, over %zu waits)", w[w.size() / 2] / 1000.0,
+                  w.front() / 1000.0, w.back() / 1000.0, w.size());
+    return text;
+}
+
+}  // namespace
+
+// One human against five computers, the human playing from the keyboard
+// alone (Space to stop the bar and to go on from a solved puzzle, letters
+// typed, now and then a used one): refereed to the win dialog as with the
+// mouse.  The same game again with Tab held from start to end makes the same
+// picks by the same seats and ends with the same banks and winner, in less
+// time.  QUORV_GAME_SEEDS sets the games (1 by default; bench/turn_wait.sh
+// plays more and reads the waits printed).
+TEST(WholeGame, OneHumanFromTheKeyboardAgainstFiveComputersAndFastForwardChangesNothing)
+{
+    const char *games_text = std::getenv("QUORV_GAME_SEEDS");
+    const int games = games_text && std::atoi(games_text) > 0 ? std::atoi(games_text) : 1;
+    std::vector<long> waits_normal, waits_hurried;
+    const testing::TestResult *result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    auto faults_so_far = [result] { return result->total_part_count(); };
+    int failed_games = 0;
+    for (int game = 1; game <= games; game++) {
+        const int faults_before = faults_so_far();
+        std::vector<long> game_waits[2];
+        SCOPED_TRACE(testing::Message() << "game " << game);
+        std::string log[2];
+        int banks[2][7] = {};
+        int winner[2] = {};
+        long length[2] = {};
+        for (int held = 0; held < 2; held++) {
+            SCOPED_TRACE(held ? "fast-forward held" : "at the normal pace");
+            drv::Driver drv;
+            Referee ref(drv, 6, 5, 1, 60000, 700 + game);
+            ref.keyboard = true;
+            ref.fast_forward = held == 1;
+            const GameResult r = referee_game(drv, ref);
+            EXPECT_GT(ref.human_picks, 3);
+            EXPECT_GT(ref.human_stops, 3);
+            EXPECT_EQ(drv.button_polls_held, drv.button_polls_live);
+            log[held] = ref.log;
+            for (int s = 1; s <= 6; s++) banks[held][s] = j[s];
+            winner[held] = ref.winner;
+            length[held] = r.virtual_ms;
+            game_waits[held] = ref.own_turn_waits;
+            if (held) EXPECT_GT(drv.hurried_ms, 0);
+            if (faults_so_far() != faults_before) break;
+        }
+        EXPECT_EQ(log[1], log[0]);
+        for (int s = 1; s <= 6; s++) EXPECT_EQ(banks[1][s], banks[0][s]) << "bank of seat " << s;
+        EXPECT_EQ(winner[1], winner[0]);
+        EXPECT_LT(length[1] * 2, length[0]);
+        if (faults_so_far() != faults_before) {
+            failed_games++;
+            continue;
+        }
+        waits_normal.insert(waits_normal.end(), game_waits[0].begin(), game_waits[0].end());
+        waits_hurried.insert(waits_hurried.end(), game_waits[1].begin(), game_waits[1].end());
+    }
+    std::printf("seat 1's wait between its own turns against five computers (%d games, %d left out for a fault): "
+                "%s; with Tab held: %s\n",
+                games - failed_games, failed_games, waits_text(waits_normal).c_str(),
+                waits_text(waits_hurried).c_str());
+}

@@ -57,10 +57,13 @@ int solv()
     draw(buffer, EMPTY_STRIP, EMPTY_STRIP_X, EMPTY_STRIP_Y);
     draw(buffer, SOLVED_PANEL, KEYBOARD_X, KEYBOARD_Y);
     for (;;) {
-        if (mouse_held()) {
+        // Space or Enter goes on as a click off the menu button does.
+        const bool typed = stop_typed();
+        if (mouse_held() || typed) {
             hide_pointer();
             if (quitting()) return 0;
             menu_hit_test();
+            if (typed) mm = 0;
             if (mm != hidd[2]) {
                 play(CLICK_SOUND);
                 return 0;
@@ -81,14 +84,17 @@ int solv()
         present(buffer);
         light2();
         if (quitting()) return 0;
-        pause_ms(100);
+        pass_ms(100);
     }
 }
 
 int light2()
 {
-    if (mouse_held()) {
+    // M typed opens the menu as a click on its button does.
+    const bool typed = key_typed(KEY_M);
+    if (mouse_held() || typed) {
         menu_hit_test();
+        if (typed) mm = hidd[2];
         if (mm == hidd[2]) menuu();
         if (quitting()) return 0;
     }

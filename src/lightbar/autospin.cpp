@@ -75,7 +75,7 @@ int lightbar2()
         if (quitting()) return 0;
         pointer_show(buffer);
         show_pointer();
-        pause_ms(20);
+        pass_ms(20);
         present(buffer);
     }
 }
@@ -114,7 +114,7 @@ int standy()
         light2();
         if (quitting()) return 0;
         show_pointer();
-        pause_ms(20);
+        steady_pass_ms(20);   // a human seat's bar keeps its pace
         present(buffer);
         show_pointer();
         f1_rule();

@@ -50,12 +50,18 @@ void human_passes()
         if (e == 22) e = 1;
         light_position(e);
 
-        if (mouse_held()) {
+        // Space or Enter presses the stop button, M the menu button, as a
+        // click on them would.
+        int typed = stop_typed() ? hidd[1] : 0;
+        if (key_typed(KEY_M) && typed == 0) typed = hidd[2];
+
+        if (mouse_held() || typed != 0) {
             draw(screen, STOP, STOP_X, STOP_Y);
             if (quitting()) return;
             s2 = 4;
             uparrow();
             spin_hit_test(map_built);
+            if (typed != 0) mm = typed;
             draw(buffer, STOP, STOP_X, STOP_Y);
             if (mm == hidd[1]) {
                 i = 1;
@@ -80,7 +86,7 @@ void human_passes()
             if (mm == hidd[2]) draw(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);
         }
 
-        pause_ms(20);
+        steady_pass_ms(20);   // the player's own timing: never hurried
         pointer_show(buffer);
         present(buffer);
     }

@@ -34,6 +34,16 @@ void InputLatch::button(bool down, int x, int y)
 
 void InputLatch::key(int scancode, bool down)
 {
+    if (typed(scancode)) {
+        std::lock_guard<std::mutex> hold(lock_);
+        Press &p = presses_[scancode];
+        if (down && !p.down) {
+            p.waiting = true;
+            p.until = pass_ + 1;
+        }
+        p.down = down;
+        return;
+    }
     if (!kept(scancode)) return;
     std::lock_guard<std::mutex> hold(lock_);
     Track &t = track(scancode);
@@ -64,11 +74,23 @@ bool InputLatch::key_held(int scancode)
     return track(scancode).read();
 }
 
+bool InputLatch::take_press(int scancode)
+{
+    if (!typed(scancode)) return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    Press &p = presses_[scancode];
+    if (!p.waiting) return false;
+    p.waiting = false;
+    return true;
+}
+
 void InputLatch::rest_begins()
 {
     std::lock_guard<std::mutex> hold(lock_);
     mouse_.shown = esc_.shown = f1_.shown = false;
     looked_ = false;
+    for (Press &p : presses_)
+        if (p.until <= pass_) p.waiting = false;
 }
 
 void InputLatch::pause_begins()
@@ -79,6 +101,12 @@ void InputLatch::pause_begins()
     looked_ = false;
 }
 
+void InputLatch::rest_ends()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    pass_++;
+}
+
 void InputLatch::pause_ends()
 {
     std::lock_guard<std::mutex> hold(lock_);
@@ -86,12 +114,16 @@ void InputLatch::pause_ends()
     // over, and only a press still held goes on to the next look.
     if (fixed_pause_ && !mouse_.down) mouse_.seen = mouse_.downs;
     fixed_pause_ = false;
+    // A key typed while the game was showing something does not act afterwards.
+    pass_++;
+    for (Press &p : presses_) p.waiting = false;
 }
 
 void InputLatch::clear()
 {
     std::lock_guard<std::mutex> hold(lock_);
     mouse_ = esc_ = f1_ = Track();
+    for (Press &p : presses_) p = Press();
 }
 
 void InputLatch::forget_key(int scancode)

@@ -11,6 +11,7 @@ namespace game {
 
 namespace {
 
+
 bool used(const Key &key) { return r[key.flag] == key.flag; }
 
 void blank_key(const Key &key) { rectfill(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]); }
@@ -94,12 +95,14 @@ bool human_may_pick()
     // w2 is the marker colour of the seat the turn loop read this pass; a pick
     // clears i, so a second pick in the same pass, or one for the seat the
     // pick passed the turn to, has to wait for that seat's spin.
-    return i == 1 && reve != 1 && w2 != hidd[1];
+    return i == 1 && reve != 1 && w2 != hidd[1] && !quitting();
 }
 
 // The button is held: a press on a free key picks it when a human may pick,
-// a press on the menu button opens the menu.
-void keyboard_press()
+// a press on the menu button opens the menu.  A key typed presses as a click
+// on its place would: typed is the key colour the press finds (0 for
+// nothing), or -1 for the colour under the pointer.
+void keyboard_press(int typed)
 {
     clear_to_color(bmp, 0);
     draw_hit_map();
@@ -108,7 +111,7 @@ void keyboard_press()
         floodfill(bmp, key.seed_x, key.seed_y, 14);
         floodfill(bmp, key.seed_x, key.seed_y, 0);
     }
-    mm = getpixel(bmp, pointer_x(), pointer_y());
+    mm = typed >= 0 ? typed : getpixel(bmp, pointer_x(), pointer_y());
 
     if (mm == hidd[2]) {
         menuu();
@@ -126,6 +129,36 @@ void keyboard_press()
             if (hidd[keys[key].hidd] == pressed) pick_key(key);
 
     blank_used_keys();
+}
+
+// The keys typed in this pass, each taken whether it acts or not: a letter
+// picks as a click on its key would while the seat may pick (a used one
+// reads as nothing, as its place does), M at any other moment opens the menu
+// as a click on the menu button would.  Returns true when it pressed.
+bool keyboard_typed()
+{
+    int letter = -1;
+    for (int n = 0; n < 26; n++)
+        if (key_typed(KEY_A + n) && letter < 0) letter = n;
+    if (letter < 0) return false;
+    if (human_may_pick()) {
+        keyboard_press(used(keys[letter]) ? 0 : hidd[keys[letter].hidd]);
+        return true;
+    }
+    if (keys[letter].letter == 'M') {
+        keyboard_press(hidd[2]);
+        return true;
+    }
+    return false;
+}
+
+// Space or Enter typed in this pass (all three taken).
+bool stop_typed()
+{
+    const bool space = key_typed(KEY_SPACE);
+    const bool enter = key_typed(KEY_ENTER);
+    const bool pad = key_typed(KEY_ENTER_PAD);
+    return space || enter || pad;
 }
 
 // The button is up: the key and the menu button under the pointer light up.

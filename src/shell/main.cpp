@@ -217,6 +217,12 @@ Exit turn_pass(bool &solved)
         s2 = 4;
         if (reve != 1) keyboard_hover();
     }
+    // The keys typed: a letter as a click on its key, M as one on the menu button.
+    if (reve != 1) {
+        QUIT_CHECK();
+        keyboard_typed();
+        QUIT_CHECK();
+    }
 
     if (noblink != 1) show_pointer();
     noblink = 1;

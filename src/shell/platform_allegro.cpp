@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Allegro backend: a real window, the sound card, mouse and keyboard.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -50,18 +51,31 @@ void input_arrived()
     wake_signal.notify_all();
 }
 
+// The fast-forward's two ways, as the input side hears of them.
+std::atomic<bool> tab_down{false}, right_down{false};
+
+bool fast_forward() { return tab_down || right_down; }
+
 void on_mouse(int flags)
 {
     if (flags & MOUSE_FLAG_LEFT_DOWN) latch.button(true, mouse_x, mouse_y);
     if (flags & MOUSE_FLAG_LEFT_UP) latch.button(false, mouse_x, mouse_y);
+    if (flags & MOUSE_FLAG_RIGHT_DOWN) right_down = true;
+    if (flags & MOUSE_FLAG_RIGHT_UP) right_down = false;
     input_arrived();
 }
 
 void on_key(int scancode)
 {
-    latch.key(scancode & 0x7f, (scancode & 0x80) == 0);
+    const int code = scancode & 0x7f;
+    const bool down = (scancode & 0x80) == 0;
+    if (code == KEY_TAB) tab_down = down;
+    latch.key(code, down);
     input_arrived();
 }
+
+// How many times as fast a hurried pause runs.
+constexpr int kFastForward = 4;
 
 // Sleeps of a pause are cut into slices of at most this, so that a signal to
 // end the game ends a long pause soon even when it reaches another thread.
@@ -78,6 +92,59 @@ void sleep_until(Clock::time_point end)
         timespec at = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
     }
+}
+
+// A pause of length (its own time) counted from start, run four times as fast
+// while the fast-forward is held; returns the moment it ended.  The game's
+// time goes on at the pace seen when the fast-forward was last looked at,
+// and it is looked at again whenever input arrives, so that a press or a
+// release of Tab or the right button changes the pace at once.
+Clock::time_point sleep_paced(Clock::time_point start, Clock::duration length)
+{
+    using Fine = std::chrono::duration<double, std::nano>;
+    Fine left = length;                 // of the game's own time
+    Clock::time_point at = start;       // the game's time is counted up to here
+    int rate = fast_forward() ? kFastForward : 1;
+    for (;;) {
+        const auto now = Clock::now();
+        const Fine spent = (now - at) * rate;
+        if (spent >= left) return at + std::chrono::duration_cast<Clock::duration>(left / rate);
+        left -= spent;
+        at = now;
+        if (end_signal() != 0) return now;
+        rate = fast_forward() ? kFastForward : 1;
+        const auto end = now + std::chrono::duration_cast<Clock::duration>(left / rate);
+        std::unique_lock<std::mutex> hold(wake_lock);
+        const unsigned long seen = input_count;
+        wake_signal.wait_until(hold, std::min(end, now + kSleepSlice),
+                               [seen] { return input_count != seen || end_signal() != 0; });
+    }
+}
+
+// One step of a fade every few milliseconds: the palette the library's fade
+// would show after the time gone by, on the game's hurried time.
+void paced_fade(const RGB *from, const RGB *to, int speed)
+{
+    PALETTE step;
+    const auto start = Clock::now();
+    auto at = start;
+    double game_ms = 0;
+    int last = -1;
+    for (;;) {
+        const auto now = Clock::now();
+        game_ms += std::chrono::duration<double, std::milli>(now - at).count() * (fast_forward() ? kFastForward : 1);
+        at = now;
+        // as the library's own: speed / 2 64ths of the way per 70 Hz retrace
+        const int c = static_cast<int>(game_ms * 70 / 1000) * speed / 2;
+        if (c >= 64 || end_signal() != 0) break;
+        if (c != last) {
+            fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
+            set_palette_range(step, 0, PAL_SIZE - 1, FALSE);
+            last = c;
+        }
+        sleep_until(Clock::now() + std::chrono::milliseconds(2));
+    }
+    set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
 }
 
 // Whatever the game drew goes to the window system now; input that the game's
@@ -108,7 +175,7 @@ bool row_difference(const unsigned char *a, const unsigned char *b, int n, int &
 
 // The keyboard driver opens the window system's input method, which reads
 // the locale's whole compose table (some 20 ms at start).  The game reads no
-// text, only Escape and F1 held: the input method gets an empty table, and
+// text, only keys held or pressed: the input method gets an empty table, and
 // the setting is put back at once for the programs the game may start.
 void install_keyboard_quickly()
 {
@@ -148,6 +215,7 @@ public:
         watch_window_system();
         install_keyboard_quickly();
         keyboard_lowlevel_callback = on_key;
+        tab_down = key[KEY_TAB] != 0;
         return true;
     }
 
@@ -203,6 +271,7 @@ public:
         install_mouse();
         enable_hardware_cursor();
         latch.button((mouse_b & 1) != 0, mouse_x, mouse_y);
+        right_down = (mouse_b & 2) != 0;
         mouse_callback = on_mouse;
     }
     void set_pointer_sprite(BITMAP *sprite) override { set_mouse_sprite(sprite); }
@@ -215,15 +284,15 @@ public:
 
     void wait(int ms) override
     {
-        send_to_window(false);
         latch.pause_begins();
-        const auto now = Clock::now();
-        const auto length = std::chrono::milliseconds(ms);
-        const bool on_timeline = timeline_set_ && now >= timeline_ && now - timeline_ < length;
-        timeline_ = (on_timeline ? timeline_ : now) + length;
-        timeline_set_ = true;
-        sleep_until(timeline_);
+        rest_on_timeline(ms, false);
         latch.pause_ends();
+    }
+
+    void pass_wait(int ms, bool steady) override
+    {
+        rest_on_timeline(ms, steady);
+        latch.rest_ends();
     }
 
     void yield() override
@@ -234,6 +303,8 @@ public:
         wake_signal.wait_until(hold, Clock::now() + std::chrono::milliseconds(kYieldMs),
                                [this] { return input_count != input_seen_ || end_signal() != 0; });
         input_seen_ = input_count;
+        hold.unlock();
+        latch.rest_ends();
     }
 
     void present(BITMAP *canvas) override
@@ -304,6 +375,8 @@ public:
         if (InputLatch::kept(scancode)) return latch.key_held(scancode);
         return key[scancode] != 0;
     }
+    bool key_typed(int scancode) override { return latch.take_press(scancode); }
+    bool fast_forward_held() override { return fast_forward(); }
 
     void sound_play(int asset, int vol, int pan, int freq, int loop) override
     {
@@ -318,12 +391,42 @@ public:
     {
         set_palette_range(palette, 0, PAL_SIZE - 1, is_windowed_mode() ? FALSE : TRUE);
     }
-    void fade_in_to(const RGB *palette, int speed) override { fade_in(palette, speed); }
-    void fade_out_from(int speed) override { fade_out(speed); }
+    // The library's own fades, or with the fast-forward held when one begins
+    // a fade of the same steps on the hurried time.
+    void fade_in_to(const RGB *palette, int speed) override
+    {
+        if (!fast_forward()) return fade_in(palette, speed);
+        paced_fade(black_palette, palette, std::max(1, speed));
+    }
+    void fade_out_from(int speed) override
+    {
+        if (!fast_forward()) return fade_out(speed);
+        PALETTE now;
+        get_palette(now);
+        paced_fade(now, black_palette, std::max(1, speed));
+    }
 
     void open_web_page(const std::string &url) override { spawn_detached("xdg-open", url); }
 
 private:
+    // A pause on the timeline (see wait), hurried by the fast-forward unless steady.
+    void rest_on_timeline(int ms, bool steady)
+    {
+        send_to_window(false);
+        latch.rest_begins();
+        const auto now = Clock::now();
+        const auto length = std::chrono::milliseconds(ms);
+        const bool on_timeline = timeline_set_ && now >= timeline_ && now - timeline_ < length;
+        const auto start = on_timeline ? timeline_ : now;
+        timeline_set_ = true;
+        if (steady) {
+            timeline_ = start + length;
+            sleep_until(timeline_);
+        } else {
+            timeline_ = sleep_paced(start, length);
+        }
+    }
+
     Clock::time_point timeline_;    // where the last pause ended
     bool timeline_set_ = false;
     unsigned long input_seen_ = 0;  // input_count at the end of the last rest

@@ -241,16 +241,28 @@ void Driver::check_limits()
     }
 }
 
-void Driver::advance(long ms)
+void Driver::advance(long ms, bool may_hurry)
 {
     // Steps due part-way through a long wait fire at their own time, so that
-    // input changes land where they would in real time.
-    long end = now + ms;
-    while (!script_.empty() && script_.front().kind == Step::AFTER && step_base_ + script_.front().ms < end) {
-        now = std::max(now, step_base_ + script_.front().ms);
+    // input changes land where they would in real time; the fast-forward is
+    // looked at again after each of them.  The pause is counted in quarters
+    // of its own milliseconds: four of them go by in a virtual ms at the
+    // normal pace, sixteen while hurried.
+    long left = 4 * ms;
+    const long from = now;
+    for (;;) {
+        const int per_ms = may_hurry && fast_forward_held() ? 16 : 4;
+        const long end = now + (left + per_ms - 1) / per_ms;
+        if (script_.empty() || script_.front().kind != Step::AFTER || step_base_ + script_.front().ms >= end) {
+            now = end;
+            hurried_ms += ms - (now - from);
+            break;
+        }
+        const long at = std::max(now, step_base_ + script_.front().ms);
+        left -= (at - now) * per_ms;
+        now = at;
         run_due_steps(false);
     }
-    now = end;
     polls_without_time_ = 0;
     run_due_steps(false);
     check_limits();
@@ -263,11 +275,12 @@ void Driver::sync_latch()
     const bool button = (in.buttons & 1) != 0;
     if (button != latch_button_) latch_.button(button, in.x, in.y);
     latch_button_ = button;
-    const bool esc = in.keys.count(KEY_ESC) != 0, f1 = in.keys.count(KEY_F1) != 0;
-    if (esc != latch_esc_) latch_.key(KEY_ESC, esc);
-    if (f1 != latch_f1_) latch_.key(KEY_F1, f1);
-    latch_esc_ = esc;
-    latch_f1_ = f1;
+    if (in.keys == latch_keys_) return;
+    for (int key : latch_keys_)
+        if (!in.keys.count(key)) latch_.key(key, false);
+    for (int key : in.keys)
+        if (!latch_keys_.count(key)) latch_.key(key, true);
+    latch_keys_ = in.keys;
 }
 
 void Driver::wait(int ms)
@@ -276,9 +289,25 @@ void Driver::wait(int ms)
     sync_latch();
     latch_.pause_begins();
     waits.push_back(ms);
-    advance(ms);
+    resting = Rest::pause;
+    advance(ms, true);
+    resting = Rest::none;
     sync_latch();
     latch_.pause_ends();
+}
+
+void Driver::pass_wait(int ms, bool steady)
+{
+    if (on_wait_hook) on_wait_hook(ms);
+    sync_latch();
+    latch_.rest_begins();
+    waits.push_back(ms);
+    if (steady) steady_passes++;
+    resting = Rest::pass;
+    advance(ms, !steady);
+    resting = Rest::none;
+    sync_latch();
+    latch_.rest_ends();
 }
 
 void Driver::yield()
@@ -286,7 +315,11 @@ void Driver::yield()
     sync_latch();
     latch_.rest_begins();
     yielded_ms += kYieldMs;
+    resting = Rest::yield;
     advance(kYieldMs);
+    resting = Rest::none;
+    sync_latch();
+    latch_.rest_ends();
 }
 
 void Driver::present(BITMAP *canvas)
@@ -348,6 +381,15 @@ bool Driver::key_down(int scancode)
     return in.keys.count(scancode) != 0;
 }
 
+bool Driver::key_typed(int scancode)
+{
+    polls_without_time_++;
+    run_due_steps(false);
+    check_limits();
+    sync_latch();
+    return latch_.take_press(scancode);
+}
+
 void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
 {
     const SoundEvent ev{now, asset, vol, pan, freq, loop, false};
@@ -388,7 +430,7 @@ void Driver::fade(const RGB *to, int speed, bool in)
     if (speed < 1) speed = 1;
     const long retraces = (128 + speed - 1) / speed + 1;
     FadeEvent ev{now, now, speed, in};
-    advance((retraces * 1000 + 35) / 70);
+    advance((retraces * 1000 + 35) / 70, true);
     set_palette(to);
     ev.end = now;
     fades.push_back(ev);

@@ -39,7 +39,7 @@ struct ScriptEnded : std::runtime_error {
 
 struct Input {
     int x = 600, y = 10;      // away from every button
-    int buttons = 0;
+    int buttons = 0;          // 1 the left button, 2 the right (the fast-forward)
     std::set<int> keys;
 };
 
@@ -126,8 +126,13 @@ public:
     /* Record --------------------------------------------------------- */
     long now = 0;                       // the virtual clock, ms
     Input in;                           // the input the game sees now
-    std::vector<int> waits;             // every wait of the game's own, in order
+    std::vector<int> waits;             // every wait of the game's own, in order (pauses and passes)
+    long steady_passes = 0;             // the steady passes among them (a human's spinning bar)
+    long hurried_ms = 0;                // virtual time the fast-forward saved
     long yielded_ms = 0;                // time spent in poll-pass rests
+    // The rest going by now (steps that fire then land in it): none, a poll
+    // pass's rest, the pass wait of a running bar or twinkle, a fixed pause.
+    enum class Rest { none, yield, pass, pause } resting = Rest::none;
     int presents = 0;
     std::vector<SoundEvent> sounds;
     std::vector<std::string> pages;     // web pages asked for
@@ -166,6 +171,7 @@ public:
     void set_pointer_sprite(BITMAP *sprite) override { pointer_sprite = sprite; }
     void shutdown_library() override { shutdowns++; }
     void wait(int ms) override;
+    void pass_wait(int ms, bool steady) override;
     void yield() override;
     void present(BITMAP *canvas) override;
     void pointer_show(BITMAP *where) override { pointer_on = where; }
@@ -178,6 +184,8 @@ public:
     int mouse_xpos() override;
     int mouse_ypos() override;
     bool key_down(int scancode) override;
+    bool key_typed(int scancode) override;
+    bool fast_forward_held() override { return in.keys.count(KEY_TAB) != 0 || (in.buttons & 2) != 0; }
     void sound_play(int asset, int vol, int pan, int freq, int loop) override;
     void sound_stop(int asset) override;
     void fade_in_to(const RGB *palette, int speed) override;
@@ -205,7 +213,7 @@ private:
     // real window.
     game::InputLatch latch_;
     bool latch_button_ = false;
-    bool latch_esc_ = false, latch_f1_ = false;
+    std::set<int> latch_keys_;   // the keys the latch was last told are down
     void sync_latch();
     std::vector<BITMAP *> scared_;  // what each open scare hid
     double wall_base_ = 0;      // real time (s) when the step now due became due
@@ -215,7 +223,9 @@ private:
     std::string waiting_for() const;
     void fade(const RGB *to, int speed, bool in);
 
-    void advance(long ms);
+    // The clock on by a pause of ms; hurried by the fast-forward when the
+    // pause may be, four times as fast while it is held.
+    void advance(long ms, bool may_hurry = false);
     void run_due_steps(bool at_present);
     void check_limits();
 };

@@ -56,9 +56,9 @@ TOPIC_W, TOPIC_H, TOPIC_COLS, TOPIC_DX, TOPIC_DY = 203, 28, 2, 211, 32
 
 # The help pages: plain paragraphs, or (tag, text) rows.
 HELP_TEXT = [
-    "Every turn starts with a spin of the light bar at the top of the screen. Press the big STOP button to "
-    "stop it: the amount under the light goes into the POT, shown at the bottom right, that everybody "
-    "plays for. Then click a letter on the keyboard. If the letter is in the hidden phrase, every tile with it "
+    "Every turn starts with a spin of the light bar at the top of the screen. Press the big STOP button "
+    "(or Space or Enter) to stop it: the amount under the light goes into the POT, shown at the bottom right, that everybody "
+    "plays for. Then click a letter on the keyboard, or type it. If the letter is in the hidden phrase, every tile with it "
     "turns over, the whole pot goes into your bank and you spin again. If it is not, the turn passes to the "
     "next seat and the pot stays for whoever finds the next letter. When every letter shows, the puzzle is "
     "solved and the next one comes up.",
@@ -81,7 +81,7 @@ HELP_TEXT = [
         ("BANDIT", "the bandit runs off with the whole pot; the banks are safe."),
     ],
     "The keyboard under the board holds the 26 letters in three rows: A to J, K to S and T to Z. Once the "
-    "bar has stopped, click a letter to pick it. A picked letter goes dark and cannot be picked again in "
+    "bar has stopped, click a letter to pick it, or type the letter on your own keyboard. A picked letter goes dark and cannot be picked again in "
     "this puzzle, found or not. A found letter pays the whole pot once, however many tiles it turns over. "
     "Only letters are picked; there is no guessing of the whole phrase: keep finding letters until every "
     "tile shows. While a computer seat plays, the pointer is hidden: the computer thinks for a moment, "
@@ -98,12 +98,12 @@ HELP_TEXT = [
     "the pot growing for the next seat, also into the next puzzle. Before play you choose the target: "
     "60\u00a0000, 200\u00a0000, 500\u00a0000 or NO LIMIT. The first bank to reach the target wins the "
     "game; then PLAY ON carries on without a target, or NEW GAME starts again.",
-    "The MENU button at the bottom right opens the menu, also while the bar runs (it runs on, silent) and "
+    "The MENU button at the bottom right (or M, when no letter is due) opens the menu, also while the bar runs (it runs on, silent) and "
     "on the solved screen. There: the announcer's voice ON or OFF; how the computer plays, RAW LUCK (it "
     "only guesses), SO SO or SMART; this help; a NEW GAME (back to the set-up, banks at 0, the puzzles go "
     "on); BACK TO THE GAME; or QUIT. The choices in play show in gold. Hold F1 during play to silence the "
     "announcer for the rest of the game; the menu turns the voice on again. Hold Escape at any moment to "
-    "leave the game at once.",
+    "leave the game at once. Hold Tab or the right mouse button to run the waits four times as fast.",
 ]
 
 # Set-up screens.

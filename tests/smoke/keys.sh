@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The keys in a real window, against a computer seat (mode 1, two seats, one
+# computer, target 60000): Space stops the human's bar, a letter typed picks
+# it (one the first puzzle does not have, so the turn passes), and Tab held
+# through the computer's turn brings its letter (or, after a lost turn, the
+# turn back to seat 1) sooner than the normal pace allows: its lead-in, stop
+# and think alone are 4.6 s, and a lost turn's panel 4 s more.
+source "$(dirname "$0")/lib.bash"
+
+LAYOUT="$(dirname "$QUORV_BIN")/layout.json"
+[ -f "$LAYOUT" ] || fail "no layout tables beside the program ($LAYOUT)"
+
+# What a screenshot shows: the seat whose turn arrow is lit (0 for none) and
+# the letters whose keys are blank, e.g. "2 AZ".
+look() {
+    convert "$1" ppm:- | python3 -c '
+import json, sys
+keys = json.load(open(sys.argv[1]))["keys"]
+data = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:                       # P6 width height maxval
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+at += 1
+width = int(fields[1])
+def rgb(x, y):
+    o = at + 3 * (y * width + x)
+    return data[o], data[o + 1], data[o + 2]
+def gold(c): return c[0] > 200 and c[1] > 150 and c[2] < 130
+seat, most = 0, 30
+for s in range(1, 7):                        # the turn arrows, right of the seat panels
+    y0 = 14 + 50 * (s - 1)
+    count = sum(gold(rgb(x, y)) for x in range(134, 146) for y in range(y0, y0 + 26))   # the arrow lane
+    if count > most: seat, most = s, count
+blank = ""
+for k in keys:
+    x1, y1, x2, y2 = k["blank"]
+    if all(rgb(x, y) == (0, 0, 0) for x in range(x1, x2 + 1) for y in range(y1, y2 + 1)):
+        blank += k["letter"]
+print(seat, blank or "-")
+' "$LAYOUT"
+}
+
+# Where a letter's key is (the seed point of its region).
+key_point() {
+    python3 -c '
+import json, sys
+for k in json.load(open(sys.argv[1]))["keys"]:
+    if k["letter"] == sys.argv[2]: print(*k["seed"])
+' "$LAYOUT" "$1"
+}
+
+start_x
+install_game
+start_game
+sleep 2
+click_at 320 348                # the splash: a press away from the link
+click_next window-choice 163 378
+click_next title 104 410        # play
+click_next mode 165 240         # mode 1
+click_next seats 222 332        # two seats
+click_next computers 240 332    # one computer seat: seat 2
+click_next target 270 405       # 60000
+move_to 400 300
+
+# Space stops the bar once it runs
+deadline=$((SECONDS + 60))
+stopped=""
+while [ $SECONDS -lt $deadline ] && [ -z "$stopped" ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$SMOKE_OUT/game.log")"
+    a=$(shot keys-a)
+    sleep 0.15
+    b=$(shot keys-b)
+    if [ "$(region_diff "$a" "$b" 164 20 444 106)" -gt 200 ] &&
+       [ "$(region_diff "$a" "$b" 155 180 351 101)" -eq 0 ]; then
+        xdotool key space
+        sleep 1.2
+        s=$(shot keys-stopped)
+        [ "$(arrow_pixels "$s")" -gt 60 ] && stopped=1
+        c=$(shot keys-still)
+        [ "$(region_diff "$s" "$c" 164 20 444 106)" -eq 0 ] || fail "the bar still runs after Space"
+    fi
+done
+[ -n "$stopped" ] || fail "Space did not stop the human's bar"
+echo "Space stopped the bar"
+
+# Z typed picks Z (slot 1 has no Z): its key goes blank.  A key typed while
+# the stop's sign or panel shows is spent, so Z is typed again until the
+# pick is due.
+deadline=$((SECONDS + 15))
+blank="-"
+tries=0
+while [ $SECONDS -lt $deadline ]; do
+    xdotool key z
+    tries=$((tries + 1))
+    sleep 0.6
+    read -r seat blank <<<"$(look "$(shot keys-typed)")"
+    case "$blank" in *Z*) break ;; esac
+done
+case "$blank" in *Z*) ;; *) fail "Z typed $tries times, but its key is not blank (blank: $blank, seat $seat)" ;; esac
+echo "Z typed picked Z (typed $tries times)"
+
+# Tab held: from the computer's turn showing to its letter
+xdotool keydown Tab
+deadline=$((SECONDS + 30))
+turn_at=""
+while [ $SECONDS -lt $deadline ] && [ -z "$turn_at" ]; do
+    read -r seat blank <<<"$(look "$(shot keys-turn)")"
+    [ "$seat" = 2 ] && turn_at=$(date +%s.%N)
+done
+[ -n "$turn_at" ] || { xdotool keyup Tab; fail "the turn never went to the computer"; }
+before=$blank
+picked_at=""
+what=""
+while [ $SECONDS -lt $deadline ] && [ -z "$picked_at" ]; do
+    read -r seat blank <<<"$(look "$(shot keys-computer)")"
+    [ "$blank" != "$before" ] && what="its letter"
+    [ "$seat" = 1 ] && what="the turn back at seat 1"
+    [ -n "$what" ] && picked_at=$(date +%s.%N)
+done
+xdotool keyup Tab
+[ -n "$picked_at" ] || fail "the computer's turn never ended"
+took=$(python3 -c "print(round($picked_at - $turn_at, 2))")
+echo "with Tab held $what came $took s after the computer's turn showed"
+python3 -c "import sys; sys.exit(0 if $took < 3.8 else 1)" ||
+    fail "Tab held: $what took $took s (at least 4.6 s at the normal pace)"
+
+hold_key Escape 3.5
+wait_game_exit 10
+[ "$GAME_STATUS" = "0" ] || fail "Escape: exit status $GAME_STATUS, expected 0"
+echo "smoke keys: ok"
