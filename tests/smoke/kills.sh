@@ -49,7 +49,7 @@ print(slots[0] if len(slots) == 1 and slots[0] >= 1 else "markers at %s" % slots
 EOF
 }
 
-temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
+temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.quorv-tmp-[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
 
 lane() {
     local lane=$1 dir round mode slot after temps_before temps_after said=""
