@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The long form of the kill test (tests/smoke/kills.sh): the real game in real
-# windows under Xvfb, killed with SIGKILL 1,000 times at random moments of play
-# and above all while it writes its state file, the file checked after every
-# kill.  Prints how many kills of each kind were made, how many caught the
-# write before it finished, how many left a temporary file for the next write
-# to remove, and how long it took.
+# windows under Xvfb, killed with SIGKILL 1,000 times at random moments of play,
+# in the first 20 ms of its start and above all while it writes its state
+# file, the file checked after every kill.  Prints how many kills of each kind
+# were made, how many caught the write before it finished, how many left a
+# temporary file for the next write to remove, how many left a shared-memory
+# segment, how many temporary files were left at the end, and how long it took.
 # Usage: bench/kills.sh [BUILD-DIR] [KILLS] [LANES]     (defaults: build 1000 50)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -28,10 +28,25 @@ struct KnownAssets {
 };
 extern KnownAssets built_assets;
 
+// Why the asset file could not be loaded.
+enum class AssetTrouble {
+    none,
+    not_found,
+    not_regular,         // a folder, a FIFO, a device, a socket
+    permission_denied,
+    unreadable,          // any other failure to open it
+    too_short,           // it ends before its objects do (cut short, or empty)
+    wrong_password,      // its first bytes are not the game's password's: or it is no asset file at all
+    damaged,             // the objects are not the game's, or not whole
+};
+// The trouble in a few words for the one line the game says ("not found").
+const char *asset_trouble_words(AssetTrouble t);
+
 // Load the asset file with its password; nullptr when it is missing, not a
 // regular file, damaged, protected with another password or does not hold
-// the game's objects.  Never blocks on a file that is not a regular one.
-DATAFILE *load_assets(const std::string &path);
+// the game's objects, and then what was wrong in trouble.  Never blocks on a
+// file that is not a regular one.
+DATAFILE *load_assets(const std::string &path, AssetTrouble *trouble = nullptr);
 bool assets_look_right(DATAFILE *dat);
 // Every object of the file readable and of a size its kind may have (false
 // for anything that is not a regular file).

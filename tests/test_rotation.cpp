@@ -421,10 +421,6 @@ TEST_F(Rotation, MissingDamagedOrMarkerlessStoresStartAtSlotOne)
     const std::vector<Case> cases = {
         {"missing", [](const std::string &p) { fs::remove(p); }},
         {"empty", [](const std::string &p) { put_bytes(p, {}); }},
-        {"a pipe with no writer", [](const std::string &p) {
-             fs::remove(p);
-             mkfifo(p.c_str(), 0644);
-         }},
         {"not a picture", [](const std::string &p) { put_bytes(p, std::vector<unsigned char>(3000, 'x')); }},
         {"cut short", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 1500)); }},
         {"header only", [&](const std::string &p) { put_bytes(p, std::vector<unsigned char>(good.begin(), good.begin() + 54)); }},
@@ -445,6 +441,12 @@ TEST_F(Rotation, MissingDamagedOrMarkerlessStoresStartAtSlotOne)
         {"marker colour only in another row", [&](const std::string &p) { write_picture(p, 42, 32, BACKGROUND, {{5, 2, marker()}}); }},
         {"marker colour only in column 42", [&](const std::string &p) { write_picture(p, 50, 32, BACKGROUND, {{42, 1, marker()}}); }},
         {"background in the marker colour", [&](const std::string &p) { write_picture(p, 42, 32, marker(), {}); }},
+        // Not a regular file: never read, never replaced (the last case, as
+        // the position then goes on in memory for this path).
+        {"a pipe with no writer", [](const std::string &p) {
+             fs::remove(p);
+             mkfifo(p.c_str(), 0644);
+         }},
     };
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.what);
@@ -459,7 +461,8 @@ TEST_F(Rotation, MissingDamagedOrMarkerlessStoresStartAtSlotOne)
         EXPECT_EQ(o, 18);
         num3();
         EXPECT_EQ(c[1], hidd[17 + ('L' - 'A')]) << "the first puzzle on the board";
-        expect_fresh_store(path);
+        if (std::string(cs.what) == "a pipe with no writer") EXPECT_TRUE(fs::is_fifo(path)) << "the pipe stays a pipe";
+        else expect_fresh_store(path);
         PALETTE now;
         get_palette(now);
         EXPECT_TRUE(same_palette(now, game_palette())) << "the game palette in force";

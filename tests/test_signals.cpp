@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform.h"
@@ -64,6 +65,61 @@ TEST(Signals, EndTheGameBySignal)
         SCOPED_TRACE(e.name);
         const auto start = Clock::now();
         EXPECT_EXIT(child(e), testing::KilledBySignal(e.killed_by), e.said);
+        const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_GE(ms, e.least_ms);
+        EXPECT_LE(ms, e.most_ms);
+    }
+}
+
+// A signal while the library starts, when its own handlers are in place and
+// the endings are held back from them (sent to the process, as from
+// outside).  A start-up that finishes then unwinds as for Escape; one that
+// cannot finish (an X server that is stopped never answers) is ended by the
+// signal when the grace is over, or at once by a second signal.
+struct StartUpEnding {
+    const char *name;
+    int first, second;   // the signals sent (second 0: none)
+    bool hangs;          // the start-up never finishes
+    const char *said;
+    long least_ms, most_ms;
+};
+
+const StartUpEnding kStartUpEndings[] = {
+    {"term, the start-up finishes", SIGTERM, 0, false, "^$", 100, 500},
+    {"interrupt, the start-up hangs", SIGINT, 0, true, "signal 2: the game did not end in time", 450, 1000},
+    {"hangup then term, the start-up hangs", SIGHUP, SIGTERM, true, "signal 1: the game did not end in time", 0, 400},
+};
+
+[[noreturn]] void start_up_child(const StartUpEnding &e)
+{
+    rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    install_backend(nullptr);
+    hold_end_signals();
+    kill(getpid(), e.first);
+    if (e.second) {
+        usleep(30000);
+        kill(getpid(), e.second);
+    }
+    if (e.hangs) {
+        alarm(3);   // a game that would wait for good ends by SIGALRM instead, and fails the case
+        for (;;) pause();
+    }
+    usleep(100000);   // the library starting
+    catch_end_signals();
+    if (end_signal() != e.first) _exit(10);
+    if (!backend().key_down(KEY_ESC)) _exit(11);
+    end_if_signalled();
+    _exit(13);
+}
+
+TEST(Signals, EndTheGameDuringTheLibrarysStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const StartUpEnding &e : kStartUpEndings) {
+        SCOPED_TRACE(e.name);
+        const auto start = Clock::now();
+        EXPECT_EXIT(start_up_child(e), testing::KilledBySignal(e.first), e.said);
         const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(ms, e.least_ms);
         EXPECT_LE(ms, e.most_ms);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <sys/stat.h>
 
+#include "as_player.h"
 #include "assets.h"
 #include "headless.h"
 #include "quorv.h"
@@ -40,33 +42,48 @@ int start_with(const std::string &exe, std::string &err)
 
 }  // namespace
 
+// Each kind of trouble is told in its own words, in the one line.
 TEST(StartUp, AnAssetFileThatCannotServeEndsWithOneLine)
 {
     struct Case {
         const char *what;
         std::function<void(const std::string &)> make;
+        const char *words;   // in brackets after the file's name
     };
+    const char *foreign = "(made with another password, or not an asset file)";
     const std::vector<Case> cases = {
-        {"missing", [](const std::string &p) { std::filesystem::remove(p); }},
+        {"missing", [](const std::string &p) { std::filesystem::remove(p); }, "(not found)"},
+        {"a folder", [](const std::string &p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         }, "(not a regular file)"},
+        {"a FIFO", [](const std::string &p) {
+             std::filesystem::remove(p);
+             mkfifo(p.c_str(), 0600);
+         }, "(not a regular file)"},
+        {"empty", [](const std::string &p) {
+             std::filesystem::remove(p);
+             std::ofstream(p) << "";
+         }, "(too short: it ends before its last object)"},
         {"not a datafile", [](const std::string &p) {
              std::filesystem::remove(p);
              std::ofstream(p) << "this is not an asset file";
-         }},
+         }, foreign},
         {"another password", [](const std::string &p) {
              std::filesystem::remove(p);
              write_empty_datafile(p, "1111222233334444");
-         }},
+         }, foreign},
         {"too few objects", [](const std::string &p) {
              std::filesystem::remove(p);
              write_empty_datafile(p, asset_password());
-         }},
+         }, "(damaged)"},
         {"cut short", [](const std::string &p) {
              std::string full = drv::Driver::built_dat();
              std::filesystem::remove(p);
              std::ifstream in(full, std::ios::binary);
              std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
              std::ofstream(p, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-         }},
+         }, "(too short: it ends before its last object)"},
     };
     for (const Case &c : cases) {
         drv::Driver drv;
@@ -75,11 +92,31 @@ TEST(StartUp, AnAssetFileThatCannotServeEndsWithOneLine)
         std::string err;
         int status = start_with(gd.exe(), err);
         EXPECT_NE(status, 0) << c.what;
-        EXPECT_NE(err.find("quorv.dat"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("quorv.dat " + std::string(c.words) + "\n"), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         EXPECT_EQ(datafile, nullptr) << c.what;
         EXPECT_EQ(drv.presents, 0) << c.what << ": nothing is shown";
     }
+}
+
+// A file the player may not read is told as such (run as an ordinary
+// player: root reads it whatever its mode).
+TEST(StartUp, AnAssetFileThePlayerMayNotReadIsToldSo)
+{
+    drv::Driver drv;
+    drv::GameDir gd;
+    const std::string path = gd.dir + "/locked.dat";
+    std::filesystem::copy_file(drv::Driver::built_dat(), path);
+    chmod(path.c_str(), 0000);
+    chmod(gd.dir.c_str(), 0755);
+    drv::player_owns(path);
+    const std::string said = drv::as_player([&path]() -> std::string {
+        AssetTrouble trouble = AssetTrouble::none;
+        DATAFILE *dat = load_assets(path, &trouble);
+        if (dat) return "loaded";
+        return asset_trouble_words(trouble);
+    });
+    EXPECT_EQ(said, "permission denied");
 }
 
 TEST(StartUp, ADamagedAssetFileIsRefusedWithoutACrash)

@@ -4,13 +4,19 @@
 // files that cannot be read, and a link in its place.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -108,9 +114,11 @@ void set_age(const std::string &path, int seconds)
 
 }  // namespace
 
-// A write killed before its rename leaves its temporary file; the next write
-// removes every such leftover, and nothing else: not a write in progress (it
-// holds its file locked), not one just begun, not other names, not a link.
+// A write killed before its rename leaves its temporary file, named with the
+// game's own mark; the next write removes every such leftover, and nothing
+// else: not a write in progress (it holds its file locked), not one just
+// begun, not another user's, not a link, and never a file without the mark,
+// however much it looks like one (the copies a player keeps beside the file).
 TEST(StoreFaults, LeftoverTemporaryFilesGoAtTheNextWrite)
 {
     drv::Driver drv;
@@ -126,14 +134,20 @@ TEST(StoreFaults, LeftoverTemporaryFilesGoAtTheNextWrite)
         bool stays;
     };
     const std::vector<Entry> entries = {
-        {"quorvelin.bmp.AbC123", 60, false, false, false},
-        {"quorvelin.bmp.zz9999", 3, false, false, false},
-        {"quorvelin.bmp.Busy01", 60, true, false, true},
-        {"quorvelin.bmp.New001", 0, false, false, true},
-        {"quorvelin.bmp.Lnk123", 60, false, true, true},
+        {"quorvelin.bmp.quorv-tmp-AbC123", 60, false, false, false},
+        {"quorvelin.bmp.quorv-tmp-zz9999", 3, false, false, false},
+        {"quorvelin.bmp.quorv-tmp-Busy01", 60, true, false, true},
+        {"quorvelin.bmp.quorv-tmp-New001", 0, false, false, true},
+        {"quorvelin.bmp.quorv-tmp-Lnk123", 60, false, true, true},
+        {"quorvelin.bmp.quorv-tmp-1234567", 60, false, false, true},
+        {"quorvelin.bmp.quorv-tmp-12345", 60, false, false, true},
+        {"quorvelin.bmp.quorv-tmp-ab.def", 60, false, false, true},
+        {"other.bmp.quorv-tmp-AbC123", 60, false, false, true},
+        // A player's copies: never the game's.
+        {"quorvelin.bmp.backup", 60, false, false, true},
+        {"quorvelin.bmp.2026v1", 60, false, false, true},
+        {"quorvelin.bmp.AbC123", 60, false, false, true},
         {"quorvelin.bmp.bak", 60, false, false, true},
-        {"quorvelin.bmp.1234567", 60, false, false, true},
-        {"other.bmp.AbC123", 60, false, false, true},
     };
     std::vector<int> locks;
     for (const Entry &e : entries) {
@@ -148,9 +162,31 @@ TEST(StoreFaults, LeftoverTemporaryFilesGoAtTheNextWrite)
     }
     EXPECT_EQ(puzzle_starts(f.at("quorvelin.bmp"), 1), std::vector<int>{5});
     for (const Entry &e : entries) EXPECT_EQ(fs::symlink_status(f.at(e.name)).type() != fs::file_type::not_found, e.stays) << e.name;
+    for (const Entry &e : entries)
+        if (e.stays && !e.link) EXPECT_EQ(store::bytes_of(f.at(e.name)), "half a picture") << e.name;
     EXPECT_EQ(store::bytes_of(f.at("elsewhere.bmp")), "another file");
     EXPECT_EQ(store::markers_of(f.at("quorvelin.bmp")), std::vector<int>{6});
     for (int fd : locks) close(fd);
+}
+
+// A leftover with the mark that another user made (a shared folder) is theirs
+// to remove, not this player's.
+TEST(StoreFaults, AnotherUsersLeftoverStays)
+{
+    if (getuid() != 0) GTEST_SKIP() << "a file of another user's needs the tests run as root";
+    drv::Driver drv;
+    drv.load_game();
+    Folder f;
+    f.store("quorvelin.bmp", 5);
+    std::ofstream(f.at("quorvelin.bmp.quorv-tmp-Their1")) << "half a picture";
+    set_age(f.at("quorvelin.bmp.quorv-tmp-Their1"), 60);
+    chmod(f.dir.c_str(), 0777);
+    const std::string said = drv::as_player([&f]() -> std::string {
+        if (puzzle_starts(f.at("quorvelin.bmp"), 1) != std::vector<int>{5}) return "not slot 5";
+        return "";
+    });
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(fs::exists(f.at("quorvelin.bmp.quorv-tmp-Their1"))) << "root's leftover, removed by the player";
 }
 
 // A file-size limit too small for the store: the write fails, the game goes
@@ -177,6 +213,34 @@ TEST(StoreFaults, AFileSizeLimitLeavesTheGamePlaying)
     EXPECT_EQ(said, "");
     EXPECT_EQ(store::bytes_of(f.at("quorvelin.bmp")), before);
     EXPECT_EQ(store::files_in(f.dir), std::vector<std::string>{"quorvelin.bmp"});
+}
+
+// A file-size limit of nothing with standard error going to a file: neither
+// the write nor the warning about it can end the game (SIGXFSZ), the
+// rotation moves on in memory and the old file is left whole.
+TEST(StoreFaults, AFileSizeLimitOnAFullLogLeavesTheGamePlaying)
+{
+    drv::Driver drv;
+    drv.load_game();
+    Folder f;
+    f.store("quorvelin.bmp", 5);
+    const std::string before = store::bytes_of(f.at("quorvelin.bmp"));
+    const std::string log = f.at("game.log");
+    const std::string said = drv::in_child([&f, &log]() -> std::string {
+        std::signal(SIGXFSZ, SIG_DFL);
+        std::fflush(stderr);
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 2) < 0) return "cannot send stderr to a file";
+        setvbuf(stderr, nullptr, _IONBF, 0);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return "cannot set the limit";
+        std::vector<int> slots = puzzle_starts(f.at("quorvelin.bmp"), 3);
+        if (slots != std::vector<int>{5, 6, 7}) return "slots " + slots_text(slots);
+        return "";
+    });
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(store::bytes_of(f.at("quorvelin.bmp")), before);
+    EXPECT_EQ(store::files_in(f.dir), (std::vector<std::string>{"game.log", "quorvelin.bmp"}));
 }
 
 // Whatever mode the old file had, the new one can be read and written by its
@@ -270,7 +334,7 @@ TEST(StoreFaults, AStoreThatCannotServeIsToldOnce)
              fs::resize_file(p, 600);
          }, "is damaged"},
         {"no marker", [](const std::string &p) { store::store_at(p, 0); }, "is damaged"},
-        {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0644); }, "is damaged"},
+        {"a FIFO", [](const std::string &p) { mkfifo(p.c_str(), 0644); }, "not a regular file"},
     };
     for (const Case &c : cases) {
         Folder f;
@@ -318,4 +382,126 @@ TEST(StoreFaults, ALinkInTheStatesPlaceIsFollowed)
         std::vector<std::string> real = store::files_in(f.at("real"));
         EXPECT_EQ(real.size(), c.target == "real/new.bmp" ? 2u : 1u) << c.what << ": nothing but the files";
     }
+}
+
+namespace {
+
+// A Unix socket bound at path (it stays when the descriptor closes).
+bool make_socket(const std::string &path)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof at.sun_path) return false;
+    std::memcpy(at.sun_path, path.c_str(), path.size() + 1);
+    bool ok = bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
+    close(fd);
+    return ok;
+}
+
+// What stands at path, without following a link there: its kind and, for a
+// link, where it points; for a folder, what it holds.
+std::string what_is_at(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(path).string();
+    if (S_ISFIFO(st.st_mode)) return "FIFO";
+    if (S_ISSOCK(st.st_mode)) return "socket";
+    if (S_ISCHR(st.st_mode)) return "character device " + std::to_string(major(st.st_rdev)) + "," + std::to_string(minor(st.st_rdev));
+    if (S_ISDIR(st.st_mode)) {
+        std::string in = "folder of";
+        for (const std::string &name : store::files_in(path)) in += " " + name;
+        return in;
+    }
+    if (S_ISREG(st.st_mode)) return "file of " + std::to_string(st.st_size) + " bytes";
+    return "something else";
+}
+
+// Three puzzle starts on a state file that is not a regular file: the
+// rotation goes on in memory from slot 1, "not saved" is said once, and
+// nothing in the folder has changed.  "" when all held.
+std::string three_starts_leave_it_alone(const std::string &dir, const std::string &state)
+{
+    std::vector<std::pair<std::string, std::string>> before, after;
+    for (const std::string &name : store::files_in(dir)) before.emplace_back(name, what_is_at(dir + "/" + name));
+    std::vector<int> slots;
+    const std::string err = said_by([&] { slots = puzzle_starts(state, 3); });
+    for (const std::string &name : store::files_in(dir)) after.emplace_back(name, what_is_at(dir + "/" + name));
+    std::string wrong;
+    if (slots != std::vector<int>{1, 2, 3}) wrong += "slots " + slots_text(slots) + "; ";
+    if (lines_with(err, "puzzle position") != 1 || lines_with(err, "cannot save the puzzle position") != 1 ||
+        lines_with(err, "not a regular file") != 1)
+        wrong += "said: " + err + "; ";
+    if (after != before) {
+        wrong += "the folder changed:";
+        for (const auto &e : after) wrong += " " + e.first + " (" + e.second + ")";
+    }
+    return wrong;
+}
+
+}  // namespace
+
+// A FIFO, a socket or a folder in the state file's place, or at the end of
+// its links: nothing is written to it and nothing replaces it; the position
+// is not saved, said once.
+TEST(StoreFaults, WhatIsNotARegularFileIsNeverWrittenOrReplaced)
+{
+    drv::Driver drv;
+    drv.load_game();
+    struct Case {
+        const char *what;
+        std::function<bool(const Folder &)> make;   // quorvelin.bmp and what it leads to
+    };
+    auto link_to = [](const Folder &f, const std::string &to) {
+        return symlink(to.c_str(), f.at("quorvelin.bmp").c_str()) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const Folder &f) { return mkfifo(f.at("quorvelin.bmp").c_str(), 0644) == 0; }},
+        {"a folder", [](const Folder &f) {
+             return mkdir(f.at("quorvelin.bmp").c_str(), 0755) == 0 &&
+                    bool(std::ofstream(f.at("quorvelin.bmp/inside")) << "kept");
+         }},
+        {"a link to a FIFO", [&](const Folder &f) { return mkfifo(f.at("pipe").c_str(), 0644) == 0 && link_to(f, "pipe"); }},
+        {"a link to a socket", [&](const Folder &f) { return make_socket(f.at("sock")) && link_to(f, f.at("sock")); }},
+        {"a link to a folder", [&](const Folder &f) { return mkdir(f.at("saves").c_str(), 0755) == 0 && link_to(f, "saves"); }},
+        {"a link to a link to a FIFO", [&](const Folder &f) {
+             return mkfifo(f.at("pipe").c_str(), 0644) == 0 && symlink("pipe", f.at("middle").c_str()) == 0 &&
+                    link_to(f, "middle");
+         }},
+        {"a loop of links", [&](const Folder &f) {
+             return symlink("quorvelin.bmp", f.at("other").c_str()) == 0 && link_to(f, "other");
+         }},
+    };
+    for (const Case &c : cases) {
+        Folder f;
+        ASSERT_TRUE(c.make(f)) << c.what;
+        EXPECT_EQ(three_starts_leave_it_alone(f.dir, f.at("quorvelin.bmp")), "") << c.what;
+    }
+}
+
+// Run as root, a link to a device (the common "/dev/null" that stops a
+// program saving) leaves the device as it was: seen in a private mount
+// namespace with a /dev of its own, so that no real device is at stake.
+TEST(StoreFaults, ALinkToADeviceLeavesTheDeviceAlone)
+{
+    if (getuid() != 0) GTEST_SKIP() << "a device node of the test's own needs root";
+    drv::Driver drv;
+    drv.load_game();
+    Folder f;
+    const std::string said = drv::in_child([&f]() -> std::string {
+        if (unshare(CLONE_NEWNS) != 0) return std::string("SKIP: no private mount namespace: ") + std::strerror(errno);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/dev", "tmpfs", 0, "mode=0755") != 0)
+            return std::string("SKIP: cannot mount a /dev of the test's own: ") + std::strerror(errno);
+        if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0)
+            return std::string("SKIP: cannot make a device node: ") + std::strerror(errno);
+        if (symlink("/dev/null", f.at("quorvelin.bmp").c_str()) != 0) return "cannot make the link";
+        std::string wrong = three_starts_leave_it_alone(f.dir, f.at("quorvelin.bmp"));
+        if (what_is_at("/dev/null") != "character device 1,3") wrong += "/dev/null is now " + what_is_at("/dev/null") + "; ";
+        if (store::files_in("/dev") != std::vector<std::string>{"null"}) wrong += "/dev holds more than null; ";
+        return wrong;
+    });
+    if (said.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << said.substr(6);
+    EXPECT_EQ(said, "");
 }

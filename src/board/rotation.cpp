@@ -15,11 +15,16 @@
 //
 // The file is replaced whole (temporary file, sync, rename), through a link
 // in its place to the file the link names, readable and writable by its
-// owner; temporary files that earlier runs left behind are removed.  In a
-// folder the player may not write, a state file they may write is written
-// over in place.  When it cannot be written at all (a full disk, a file-size
-// limit, no permission) the run goes on with the store kept in memory, and
-// says so once.
+// owner.  Only a regular file is ever read, written or replaced: a device, a
+// FIFO, a socket or a folder in its place (or at the end of its links) is
+// left alone and the position is not saved.  The temporary files carry a
+// mark of the game's own in their names; leftovers of earlier runs that
+// carry it are removed, and nothing else beside the state file is touched
+// (a player's copies such as "quorvelin.bmp.backup" stay).  In a folder the
+// player may not write, a state file they may write is written over in
+// place.  When it cannot be written at all (a full disk, a file-size limit,
+// no permission, not a regular file) the run goes on with the store kept in
+// memory, and says so once.
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -145,14 +150,35 @@ uint32_t le32(const unsigned char *p)
 }
 
 // How reading the store went.
-enum class Read { ok, missing, unreadable, damaged };
+enum class Read { ok, missing, unreadable, damaged, not_regular };
+
+// What stands at path when it is there and is not a regular file, in words
+// ("a FIFO"); "" for a regular file or nothing at all.  Links are followed.
+std::string not_regular_kind(const std::string &path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ELOOP) return "a loop of links";
+        return "";
+    }
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a file";
+}
 
 // The whole of a regular file of at most MAX_FILE_BYTES.  A file that is not
 // there is missing; one that cannot be opened or read is unreadable (why says
-// why); anything but a regular file, and a file too large, is damaged.
+// why); anything but a regular file is not_regular (and left unopened), and a
+// file too large is damaged.
 Read read_whole(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
 {
-    // Non-blocking, so that a FIFO in the file's place cannot stop the game.
+    if (!not_regular_kind(path).empty()) return Read::not_regular;
+    // Non-blocking, so that a FIFO put in the file's place meanwhile cannot
+    // stop the game.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return Read::missing;
@@ -279,23 +305,43 @@ std::string link_target(const std::string &path)
     return at;
 }
 
-// The temporary files are the state file's name, a dot and six letters or
-// digits (mkstemp).  One is a leftover of a write that never finished (the
-// program was killed or crashed before the rename) when no writer holds it
-// locked and it has not changed for a moment.
-constexpr char TEMP_SUFFIX[] = ".XXXXXX";
-constexpr int TEMP_SUFFIX_LEN = sizeof TEMP_SUFFIX - 1;
+// The temporary files are the state file's name and the game's own mark
+// followed by six letters or digits (mkstemp): "quorvelin.bmp.quorv-tmp-AbC123".
+// No other program makes such names, so no file a player keeps beside the
+// state file ("quorvelin.bmp.backup", "quorvelin.bmp.2026v1") is ever taken
+// for one.  One is a leftover of a write that never finished (the program was
+// killed or crashed before the rename) when it is a regular file of this
+// user's, no writer holds it locked and it has not changed for a moment.
+constexpr char TEMP_MARK[] = ".quorv-tmp-";
+constexpr char TEMP_RANDOM[] = "XXXXXX";
+constexpr size_t TEMP_MARK_LEN = sizeof TEMP_MARK - 1, TEMP_RANDOM_LEN = sizeof TEMP_RANDOM - 1;
 constexpr time_t LEFTOVER_AGE_S = 2;
 
 bool temp_name_of(const char *name, const std::string &base)
 {
     const size_t len = std::strlen(name);
-    if (len != base.size() + TEMP_SUFFIX_LEN || base.compare(0, base.size(), name, base.size()) != 0 ||
-        name[base.size()] != '.')
+    if (len != base.size() + TEMP_MARK_LEN + TEMP_RANDOM_LEN || base.compare(0, base.size(), name, base.size()) != 0 ||
+        std::strncmp(name + base.size(), TEMP_MARK, TEMP_MARK_LEN) != 0)
         return false;
-    for (size_t i = base.size() + 1; i < len; i++)
+    for (size_t i = base.size() + TEMP_MARK_LEN; i < len; i++)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     return true;
+}
+
+// The template mkstemp fills in: target, the mark, six Xs, a zero.
+std::vector<char> temp_template(const std::string &target)
+{
+    std::vector<char> temp(target.begin(), target.end());
+    temp.insert(temp.end(), TEMP_MARK, TEMP_MARK + TEMP_MARK_LEN);
+    temp.insert(temp.end(), TEMP_RANDOM, TEMP_RANDOM + sizeof TEMP_RANDOM);   // with its terminating zero
+    return temp;
+}
+
+bool is_leftover(int fd, time_t now)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime >= LEFTOVER_AGE_S &&
+           flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 void remove_leftovers(const std::string &folder, const std::string &base)
@@ -307,17 +353,15 @@ void remove_leftovers(const std::string &folder, const std::string &base)
         if (!temp_name_of(e->d_name, base)) continue;
         int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= LEFTOVER_AGE_S &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0)
-            unlinkat(dirfd(dir), e->d_name, 0);
+        if (is_leftover(fd, now)) unlinkat(dirfd(dir), e->d_name, 0);
         close(fd);
     }
     closedir(dir);
 }
 
 // While one lives, a write past the file-size limit fails (EFBIG) instead of
-// ending the program with SIGXFSZ.
+// ending the program with SIGXFSZ: the state file's own, and the warnings
+// about it on a standard error that goes to a file as full as the limit.
 struct NoFileSizeSignal {
     struct sigaction old {};
     NoFileSizeSignal()
@@ -379,7 +423,11 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
 
     const std::string target = link_target(path);
     const std::string folder = directory_of(target);
-    NoFileSizeSignal no_signal;
+    const std::string kind = not_regular_kind(target);
+    if (!kind.empty()) {
+        why = (target == path ? "it is " : "it leads to " + target + ", ") + kind + ", not a regular file";
+        return false;
+    }
 
     struct stat old;
     mode_t mode;
@@ -393,8 +441,7 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
     }
 
     remove_leftovers(folder, base_name(target));
-    std::vector<char> temp(target.begin(), target.end());
-    temp.insert(temp.end(), TEMP_SUFFIX, TEMP_SUFFIX + sizeof TEMP_SUFFIX);   // with its terminating zero
+    std::vector<char> temp = temp_template(target);
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         int err = errno;
@@ -483,6 +530,8 @@ BITMAP *unsaved_store(const std::string &path, RGB *palette)
 void say_unread(const std::string &path, Read how, const std::string &why)
 {
     static std::vector<std::string> told;
+    // (Not a regular file: nothing was read, and the write that follows
+    // says once that the position is not saved.)
     if (how != Read::unreadable && how != Read::damaged) return;
     for (const std::string &t : told)
         if (t == path) return;
@@ -539,6 +588,7 @@ int pik()
     }
     name = bufff;
 
+    NoFileSizeSignal no_signal;   // through the reads, the write and what is said of them
     packfile_password(nullptr);
     if (soup) destroy_bitmap(soup);
     soup = unsaved_store(name, pal);

@@ -4,6 +4,7 @@
 #include "assets.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,13 +52,19 @@ bool assets_look_right(DATAFILE *dat)
 
 namespace {
 
+// Set when a walk of the file met its end before the objects ended.
+bool ran_out = false;
+
 // Reads n bytes from a packfile; false when the file ends first.
 bool skip_bytes(PACKFILE *f, long n)
 {
     char scratch[4096];
     while (n > 0) {
         long part = n < static_cast<long>(sizeof scratch) ? n : static_cast<long>(sizeof scratch);
-        if (pack_fread(scratch, part, f) != part) return false;
+        if (pack_fread(scratch, part, f) != part) {
+            ran_out = true;
+            return false;
+        }
         n -= part;
     }
     return true;
@@ -114,8 +121,13 @@ public:
     explicit OpenedFile(const std::string &path)
     {
         fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) trouble_ = errno == ENOENT ? AssetTrouble::not_found
+                              : errno == EACCES || errno == EPERM ? AssetTrouble::permission_denied
+                              : errno == ENXIO || errno == EISDIR ? AssetTrouble::not_regular
+                                                                  : AssetTrouble::unreadable;
         struct stat st;
         if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            trouble_ = AssetTrouble::not_regular;
             close(fd_);
             fd_ = -1;
         }
@@ -132,6 +144,7 @@ public:
     OpenedFile &operator=(const OpenedFile &) = delete;
 
     bool ok() const { return fd_ >= 0; }
+    AssetTrouble trouble() const { return trouble_; }   // why it could not be opened
     long long size() const { return size_; }
     const char *name() const { return name_.c_str(); }
     // The first n bytes; false when the file is shorter.
@@ -166,6 +179,7 @@ public:
 
 private:
     int fd_ = -1;
+    AssetTrouble trouble_ = AssetTrouble::none;
     long long size_ = 0;
     std::string name_;
 };
@@ -215,10 +229,23 @@ bool is_compressed(const PACKFILE *f)
     return f->is_normal_packfile && (f->normal.flags & PACKFILE_FLAG_PACK);
 }
 
-// The object-by-object walk of an opened file.
-bool walk_is_sound(const OpenedFile &file)
+bool walk_objects(const OpenedFile &file);
+
+// The object-by-object walk of an opened file: none when it is sound, else
+// what is wrong with it.
+AssetTrouble walk_trouble(const OpenedFile &file)
 {
-    if (!header_is_current(file)) return false;
+    if (file.size() < 8) return AssetTrouble::too_short;
+    if (!header_is_current(file)) return AssetTrouble::wrong_password;
+    ran_out = false;
+    bool ok = walk_objects(file);
+    if (ok) return AssetTrouble::none;
+    return ran_out ? AssetTrouble::too_short : AssetTrouble::damaged;
+}
+
+// Every object of the file read and checked; false at the first that fails.
+bool walk_objects(const OpenedFile &file)
+{
     const char *name = file.name();
     // The library's own loader trusts the file; a file cut short or damaged
     // can crash it.  This walk reads every object header and checks every
@@ -244,6 +271,7 @@ bool walk_is_sound(const OpenedFile &file)
             type = pack_mgetl(f);
         }
         if (!ok || pack_feof(f)) {
+            if (pack_feof(f)) ran_out = true;
             ok = false;
             break;
         }
@@ -253,6 +281,7 @@ bool walk_is_sound(const OpenedFile &file)
             break;
         }
         ok = !is_compressed(c) && object_sound(c, static_cast<int>(type)) && !pack_ferror(c);
+        if (!ok && pack_feof(c)) ran_out = true;
         f = pack_fclose_chunk(c);
         if (!f) return false;
     }
@@ -319,17 +348,38 @@ void *load_sample_at_once(PACKFILE *f, long)
 
 }  // namespace
 
+const char *asset_trouble_words(AssetTrouble t)
+{
+    switch (t) {
+    case AssetTrouble::none: return "no trouble";
+    case AssetTrouble::not_found: return "not found";
+    case AssetTrouble::not_regular: return "not a regular file";
+    case AssetTrouble::permission_denied: return "permission denied";
+    case AssetTrouble::unreadable: return "cannot be read";
+    case AssetTrouble::too_short: return "too short: it ends before its last object";
+    case AssetTrouble::wrong_password: return "made with another password, or not an asset file";
+    case AssetTrouble::damaged: return "damaged";
+    }
+    return "damaged";
+}
+
 bool asset_file_sound(const std::string &path)
 {
     OpenedFile file(path);
-    return file.ok() && walk_is_sound(file);
+    return file.ok() && walk_trouble(file) == AssetTrouble::none;
 }
 
-DATAFILE *load_assets(const std::string &path)
+DATAFILE *load_assets(const std::string &path, AssetTrouble *trouble)
 {
+    AssetTrouble ignored;
+    AssetTrouble &why = trouble ? *trouble : ignored;
+    why = AssetTrouble::none;
     OpenedFile file(path);
-    if (!file.ok()) return nullptr;
-    if (!is_built_file(file) && !walk_is_sound(file)) return nullptr;
+    if (!file.ok()) {
+        why = file.trouble();
+        return nullptr;
+    }
+    if (!is_built_file(file) && (why = walk_trouble(file)) != AssetTrouble::none) return nullptr;
     register_datafile_object(DAT_SAMPLE, load_sample_at_once, nullptr);   // the library's clean-up stays
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(file.name());
@@ -337,6 +387,7 @@ DATAFILE *load_assets(const std::string &path)
         unload_datafile(dat);
         dat = nullptr;
     }
+    if (!dat) why = AssetTrouble::damaged;
     return dat;
 }
 

@@ -129,9 +129,9 @@ int start_up(int argc, char **argv)
     backend().install_sound_device();
 
     buf = places.assets;
-    datafile = load_assets(buf);
-    if (!datafile)
-        return fail("cannot read the asset file ", buf + " (missing, damaged or made with another password)");
+    AssetTrouble trouble = AssetTrouble::none;
+    datafile = load_assets(buf, &trouble);
+    if (!datafile) return fail("cannot read the asset file ", buf + " (" + asset_trouble_words(trouble) + ")");
 
     buffer = create_bitmap(640, 480);
     backend().set_game_palette(static_cast<RGB *>(datafile[0].dat));

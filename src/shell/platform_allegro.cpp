@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/shm.h>
@@ -187,16 +188,55 @@ void install_keyboard_quickly()
     else unsetenv("XCOMPOSEFILE");
 }
 
-// A graphics mode.  The picture the library shares with the X server lives in
-// a shared memory segment that the library removes only when it shuts down:
-// a game that ends any other way (the display lost, a fault, SIGKILL) would
-// leave its 1.2 MB in the system until reboot, and once the system's limit is
-// reached no program gets shared memory for its pictures.  Marked for removal
-// as soon as both sides have attached it (the library waits for the server's
-// attach before set_gfx_mode returns), it goes with the last of them.
+// The picture of the window the library shares with the X server lives in a
+// System V shared-memory segment that the library marks for removal only
+// when it shuts down; between its shmget and any mark of ours there are some
+// milliseconds of start-up in which a kill (SIGKILL, a fault, the display
+// lost) leaves 1.2 MB in the system until reboot, and once the system's limit
+// is reached no program gets shared memory for its pictures.
+//
+// For a 640x480 window the shared memory brings nothing the player can see:
+// an update of the whole window through the connection instead takes about
+// a millisecond more (see bench/fade_time.sh).  The library uses it only on a
+// display it takes for local, a name that starts with ":" or "unix:"; while
+// the window is made, the display is named to it in the equal form "unix/:N",
+// which it takes for another machine's, and the name is put back at once for
+// the programs the game may start.
+class NoSharedScreen {
+public:
+    NoSharedScreen()
+    {
+        const char *was = getenv("DISPLAY");
+        if (!was) return;
+        kept_ = was;
+        had_ = true;
+        if (kept_[0] == ':') setenv("DISPLAY", ("unix/" + kept_).c_str(), 1);
+        else if (kept_.compare(0, 5, "unix:") == 0) setenv("DISPLAY", ("unix/" + kept_.substr(4)).c_str(), 1);
+    }
+    ~NoSharedScreen()
+    {
+        if (had_) setenv("DISPLAY", kept_.c_str(), 1);
+    }
+    NoSharedScreen(const NoSharedScreen &) = delete;
+    NoSharedScreen &operator=(const NoSharedScreen &) = delete;
+
+private:
+    std::string kept_;
+    bool had_ = false;
+};
+
+// A graphics mode.  Full screen needs the display taken for local (the mode
+// switch is only tried there), and so has the shared picture; its segment is
+// marked for removal as soon as both sides have attached it (the library
+// waits for the server's attach before set_gfx_mode returns), so that it goes
+// with the last of them.
 bool set_mode(int card)
 {
-    if (set_gfx_mode(card, 640, 480, 0, 0) != 0) return false;
+    const bool windowed = card == GFX_AUTODETECT_WINDOWED;
+    {
+        std::unique_ptr<NoSharedScreen> no_shm(windowed ? new NoSharedScreen : nullptr);
+        if (set_gfx_mode(card, 640, 480, 0, 0) != 0) return false;
+    }
     XLOCK();
     if (_xwin.display && _xwin.use_shm && _xwin.shminfo.shmid >= 0) shmctl(_xwin.shminfo.shmid, IPC_RMID, nullptr);
     XUNLOCK();

@@ -17,12 +17,22 @@
 // Should that unwinding not be over within kGraceMs, or a second signal come,
 // the game says so in one line and ends by the signal at once.
 //
+// While the library starts, its own handlers are in place and the endings
+// are held back from them; a thread of the game's own takes them meanwhile.
+// A start-up that then finishes within kGraceMs unwinds as above; one that
+// cannot finish (its X server stopped, a display that never answers) is
+// ended by the signal when the grace is over, with the same one line.
+//
 // The faults (SIGSEGV, SIGABRT, SIGFPE, SIGILL) get their default action
 // back: nothing can be shut down safely from a broken program, and the window
 // system lets go of the window by itself.
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "platform.h"
 
@@ -71,6 +81,8 @@ void say_stopped(int sig)
     (void)written;
 }
 
+void arm_grace_timer();
+
 void on_ending(int sig)
 {
     if (caught != 0) {
@@ -78,12 +90,7 @@ void on_ending(int sig)
         end_now(caught);
     }
     caught = sig;
-    if (grace_timer_made) {
-        itimerspec grace = {};
-        grace.it_value.tv_sec = kGraceMs / 1000;
-        grace.it_value.tv_nsec = (kGraceMs % 1000) * 1000000L;
-        timer_settime(grace_timer, 0, &grace, nullptr);
-    }
+    arm_grace_timer();
 }
 
 void on_grace_over(int)
@@ -111,6 +118,57 @@ sigset_t endings_set()
     return set;
 }
 
+// The endings while the library starts.  start_lock orders the watcher's
+// taking of a signal against the end of the start-up.
+std::mutex start_lock;
+bool started_up = false;          // under start_lock
+bool start_watched = false;
+std::chrono::steady_clock::time_point start_grace_end;
+
+// Takes an ending that comes during the start-up: notes it (so that the
+// game unwinds once it has started), or, when the start-up is over, hands it
+// to the game's own handler; ends the game when the grace runs out first or
+// a second one comes.  Over by itself within a slice of the start-up's end.
+void watch_start_up()
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);   // no other signal's handler runs here
+    const sigset_t set = endings_set();
+    const timespec slice = {0, 20 * 1000000L};
+    for (;;) {
+        const int got = sigtimedwait(&set, nullptr, &slice);
+        std::unique_lock<std::mutex> hold(start_lock);
+        if (got > 0 && !ignored[got]) {
+            if (started_up) {
+                hold.unlock();
+                kill(getpid(), got);   // unblocked now: on_ending takes it
+                return;
+            }
+            if (caught != 0) {
+                say_stopped(caught);
+                end_now(caught);
+            }
+            caught = got;
+            start_grace_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGraceMs);
+        }
+        if (started_up) return;
+        if (caught != 0 && std::chrono::steady_clock::now() >= start_grace_end) {
+            say_stopped(caught);
+            end_now(caught);
+        }
+    }
+}
+
+void arm_grace_timer()
+{
+    if (!grace_timer_made) return;
+    itimerspec grace = {};
+    grace.it_value.tv_sec = kGraceMs / 1000;
+    grace.it_value.tv_nsec = (kGraceMs % 1000) * 1000000L;
+    timer_settime(grace_timer, 0, &grace, nullptr);
+}
+
 }  // namespace
 
 void hold_end_signals()
@@ -121,6 +179,10 @@ void hold_end_signals()
     }
     sigset_t set = endings_set();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    if (!start_watched) {
+        start_watched = true;
+        std::thread(watch_start_up).detach();   // (it inherits the endings held)
+    }
 }
 
 void catch_end_signals()
@@ -137,6 +199,13 @@ void catch_end_signals()
         else set_handler(sig, on_ending);
     }
     for (int sig : kFaults) set_handler(sig, SIG_DFL);
+    {
+        // An ending taken during the start-up: the unwinding has its grace
+        // from now.
+        std::lock_guard<std::mutex> hold(start_lock);
+        started_up = true;
+        if (caught != 0) arm_grace_timer();
+    }
     sigset_t set = endings_set();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }

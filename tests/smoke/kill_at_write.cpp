@@ -2,7 +2,7 @@
 // kill_at_write PID FOLDER MICROSECONDS SECONDS
 //
 // Kills the process PID with SIGKILL while it writes its state file: when a
-// temporary file "quorvelin.bmp.*" appears in FOLDER, after a random delay of
+// temporary file "quorvelin.bmp.quorv-tmp-*" appears in FOLDER, after a random delay of
 // 0..MICROSECONDS (a busy wait, for a steady aim).  When no such file appears
 // within SECONDS the process is killed then.  Prints what happened: "write"
 // and the delay, or "timeout".  Used by the real-window kill tests.
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     std::random_device seed;
     std::mt19937 random(seed());
     const long delay_us = std::uniform_int_distribution<long>(0, max_us)(random);
-    const char prefix[] = "quorvelin.bmp.";
+    const char prefix[] = "quorvelin.bmp.quorv-tmp-";
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     alignas(inotify_event) char events[4096];

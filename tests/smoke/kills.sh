@@ -12,9 +12,12 @@
 #   - around the puzzle start (2..5 s after the last set-up click; the write
 #     comes about 3.5 s after it),
 #   - at any moment from the start of the run,
+#   - in the first 20 ms of the start, while the library starts,
 # and the last run of each lane just after its write, so that the lane ends
-# with no temporary file.  QUORV_KILLS (default 100) and QUORV_KILL_LANES
-# (default 25) set the number of kills and lanes.
+# with no temporary file.  No kill may leave a System V shared-memory segment
+# of the game's in the system (those found are counted, then removed).
+# QUORV_KILLS (default 100) and QUORV_KILL_LANES (default 25) set the number
+# of kills and lanes.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/walk_lib.bash"
 
@@ -50,8 +53,20 @@ print(slots[0] if len(slots) == 1 and slots[0] >= 1 else "markers at %s" % slots
 EOF
 }
 
+# The shared-memory segments that process $1 made and that are still there
+# once the X server has let go of them (their ids, space-separated).
+segments_left() {
+    local ids
+    for _ in $(seq 1 50); do
+        ids=$(awk -v p="$1" 'NR > 1 && $5 == p && $7 > 0 { print $2 }' /proc/sysvipc/shm)
+        [ -z "$ids" ] && break
+        sleep 0.02
+    done
+    awk -v p="$1" 'NR > 1 && $5 == p { printf "%s ", $2 }' /proc/sysvipc/shm
+}
+
 # shellcheck disable=SC2010  # the names are the game's own, of a known form
-temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
+temps_in() { (cd "$1" && ls -A | grep -E '^quorvelin\.bmp\.quorv-tmp-[A-Za-z0-9]{6}$' || true) | tr '\n' ' '; }
 
 lane() {
     local lane=$1 dir round mode slot after temps_before temps_after said=""
@@ -65,12 +80,20 @@ lane() {
     private_x
     for round in $(seq 1 "$rounds"); do
         if [ "$round" = "$rounds" ]; then mode=after
-        else case $((RANDOM % 4)) in 0 | 1) mode="write" ;; 2) mode=around ;; 3) mode=any ;; esac
+        else case $((RANDOM % 5)) in 0 | 1) mode="write" ;; 2) mode=around ;; 3) mode=any ;; 4) mode=start ;; esac
         fi
         slot=$(check_store "$dir/quorvelin.bmp")
         temps_before=$(temps_in "$dir")
-        start_game_in "$dir" ./quorv
+        if [ "$mode" = start ]; then
+            (cd "$dir" && exec ./quorv) >"$SMOKE_OUT/game.log" 2>&1 &
+            GAME_PID=$!
+        else
+            start_game_in "$dir" ./quorv
+        fi
         case $mode in
+        start)
+            sleep "0.0$(printf '%02d' $((RANDOM % 20)))"
+            kill -KILL "$GAME_PID" 2>/dev/null ;;
         any)
             (sleep "$((RANDOM % 27)).$((RANDOM % 10))"; kill -KILL "$GAME_PID" 2>/dev/null) &
             blind_walk ;;
@@ -93,12 +116,19 @@ lane() {
             kill -KILL "$GAME_PID" 2>/dev/null ;;
         esac
         wait "$GAME_PID" 2>/dev/null || true
+        local shm
+        shm=$(segments_left "$GAME_PID")
         GAME_PID=""
         after=$(check_store "$dir/quorvelin.bmp")
         temps_after=$(temps_in "$dir")
         temps_after=${temps_after% }
-        echo "kill lane=$lane round=$round mode=$mode from=$slot to=$after left=${temps_after// /,} helper=${said// /:}"
+        shm=${shm% }
+        echo "kill lane=$lane round=$round mode=$mode from=$slot to=$after left=${temps_after// /,} shm=${shm// /,} helper=${said// /:}"
         said=""
+        if [ -n "$shm" ]; then
+            echo "BAD: the kill left shared-memory segments $shm"
+            for id in $shm; do ipcrm -m "$id" 2>/dev/null || true; done
+        fi
         case $after in
         '' | *[!0-9]*) echo "BAD: the state file after the kill: $after" ;;
         *)
@@ -129,12 +159,14 @@ took=$(($(date +%s) - start))
 
 cat "$SMOKE_OUT"/lane-*.log >"$SMOKE_OUT/kills.log"
 done_kills=$(grep -c '^kill ' "$SMOKE_OUT/kills.log" || true)
-for mode in write around any after; do
+for mode in write around any start after; do
     echo "  $mode: $(grep -c "^kill .*mode=$mode " "$SMOKE_OUT/kills.log" || true) kills"
 done
 echo "  kills at the temporary file: $(grep -c 'helper=write' "$SMOKE_OUT/kills.log" || true);" \
      "kills before the write finished: $(grep -cE ' from=([0-9]+) to=\1 ' "$SMOKE_OUT/kills.log" || true);" \
      "kills that left a temporary file: $(grep -cE ' left=[^ ]' "$SMOKE_OUT/kills.log" || true)"
+echo "  kills that left a shared-memory segment: $(grep -cE ' shm=[^ ]' "$SMOKE_OUT/kills.log" || true);" \
+     "temporary files left at the end: $(grep -c '^BAD: temporary files at the end' "$SMOKE_OUT/kills.log" || true)"
 if grep -q '^BAD\|SMOKE FAIL' "$SMOKE_OUT/kills.log"; then
     grep -B1 '^BAD\|SMOKE FAIL' "$SMOKE_OUT/kills.log" | head -40 >&2
     fail "the state file did not hold (log: $SMOKE_OUT/kills.log)"
