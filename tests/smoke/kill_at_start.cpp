@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kill_at_start KILLS MILLISECONDS PROGRAM [ARG...]
 //
 // Starts PROGRAM KILLS times and kills each start with SIGKILL within its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first moments of the real game: killed with SIGKILL many times within
 # its first 20 ms (at once when a shared-memory segment of its own shows, else
 # at a random moment), no start may leave a System V segment in the system;
