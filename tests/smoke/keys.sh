@@ -45,11 +45,25 @@ echo "Space stopped the bar"
 
 # Z typed picks Z (slot 1 has no Z): its key goes blank.  A key typed while
 # the stop's sign or panel shows is spent, so Z is typed again until the
-# pick is due.
-deadline=$((SECONDS + 15))
+# pick is due.  A stop that keeps the turn without a pick (a free letter) or
+# passes it (a lost turn) brings the bar back: Space stops it again, on this
+# seat's next turn when the computer had one in between.
+deadline=$((SECONDS + 90))
 blank="-"
 tries=0
 while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$SMOKE_OUT/game.log")"
+    a=$(shot keys-a)
+    sleep 0.15
+    b=$(shot keys-b)
+    read -r seat blank <<<"$(look "$b")"
+    [ "$seat" = 1 ] || { sleep 0.5; continue; }
+    if [ "$(region_diff "$a" "$b" 164 20 444 106)" -gt 200 ] &&
+       [ "$(region_diff "$a" "$b" 155 180 351 101)" -eq 0 ]; then
+        xdotool key space   # the bar runs again
+        sleep 1.2
+        continue
+    fi
     xdotool key z
     tries=$((tries + 1))
     sleep 0.6
