@@ -133,3 +133,37 @@ TEST(Turns, AFreeLetterOnTheLongestPuzzleAlwaysHits)
     }
     EXPECT_GT(reveals, 40 * 10);
 }
+
+// The hidden pointer resting on a free key never steers the computer.  The
+// human misses with Z and then leaves the pointer on Q, which the computer's
+// guesses cannot name this early in a puzzle; the key under the pointer was
+// read into the colour the computer's next draw of 0 examines, so on some
+// seeds the computer seat picked Q.  Over forty seeds it never does.
+TEST(Turns, TheHiddenPointersKeyIsNotTheComputersPick)
+{
+    const Key &Q = keys['Q' - 'A'];
+    const Key &Z = keys['Z' - 'A'];
+    int q_picked = 0, computer_pops = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        drv::Driver drv;
+        drv::GameDir gd;
+        drv::walk_to_game(drv, 1, 2, 1, 60000);
+        drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
+            if (!ev.stop && ev.asset == 154 && g1 == 2) computer_pops++;
+        };
+        drv.when([&] { return drv.count_played(74) > 0; }, [seed](drv::Input &) { std::srand(seed); }, "seed");
+        drv.when([&] { return drv.count_played(71) > 0 && e == 8; },
+                 [](drv::Input &in) { in.x = STOP_AT_X, in.y = STOP_AT_Y, in.buttons = 1; }, "stop on 2000");
+        drv.when([] { return i == 1; }, [](drv::Input &in) { in.buttons = 0; }, "stopped");
+        drv.after(100, [&](drv::Input &in) { in.x = Z.seed_x, in.y = Z.seed_y, in.buttons = 1; }, "pick Z (a miss)");
+        drv.release(60);
+        drv.move(Q.seed_x, Q.seed_y, 100);
+        drv.escape_after(80000);
+        run_game(gd);
+        drv.on_sound_hook = nullptr;
+        if (used(Q)) q_picked++;
+    }
+    EXPECT_GT(computer_pops, 40);   // the computer did play on every seed
+    EXPECT_EQ(q_picked, 0) << "the computer picked the key under the pointer on " << q_picked << " of 40 seeds";
+}

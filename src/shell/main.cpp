@@ -203,7 +203,12 @@ Exit turn_pass(bool &solved)
     QUIT_CHECK();
 
     read_marker();
-    if (w2 == hidd[1]) alfa();
+    const bool computer_plays = w2 == hidd[1];
+    if (computer_plays) alfa();
+    // The keyboard poll reads the key under the pointer into mm; on a
+    // computer seat's pass that colour is the player's, not the computer's,
+    // and its next draw of 0 must not examine it.
+    const int examined = mm;
 
     if (mouse_held()) {
         if (reve != 1) {
@@ -223,6 +228,7 @@ Exit turn_pass(bool &solved)
         keyboard_typed();
         QUIT_CHECK();
     }
+    if (computer_plays) mm = examined;
 
     if (noblink != 1) show_pointer();
     noblink = 1;
