@@ -36,10 +36,19 @@
 //
 // Resources are measured at the start of every game: the heap in use, the
 // resident memory, the open descriptors and the depth of the stack.  After
-// the last game one more is started and the run ends there with Escape; the
-// figures then must equal those at the start of the second game (after the
-// first game), the resident memory within a small margin.  Under a memory
-// checker (--memcheck), which keeps the heap itself, they are only printed.
+// the last game one more is started and the run ends there with Escape.  The
+// first half of the games is the warm-up: the libraries make some buffers
+// once, the first time something happens (a sound mixed over another, a
+// picture saved), and those may come in any game.  At the end the heap may
+// not be above the most it held at a game start in the warm-up, and the
+// descriptors and the stack must equal those at the start of the second
+// game, the resident memory within a small margin: a leak of every game, or
+// of anything that happens a few times in a game, shows in the second half.
+// Under a memory checker (--memcheck), which keeps the heap itself, they are
+// only printed.
+//
+// Without --seed the run draws its seed afresh and prints it first, so that a
+// failure can be played again with --seed.
 //
 // Prints its figures; exits 0 when every check held, 1 otherwise.
 #include <allegro.h>
@@ -79,7 +88,8 @@ constexpr long RSS_MARGIN_KB = 1024;
 struct Options {
     long puzzles = 300;
     int games = 30;
-    unsigned seed = 1;
+    unsigned seed = 0;
+    bool seed_given = false;
     bool until_win = false;
     bool computers = true;
     bool mode1 = true, mode2 = true;
@@ -239,6 +249,7 @@ public:
     long computer_picks[3] = {0, 0, 0}, dialogs = 0, games_by_mode[3] = {0, 0, 0}, interludes = 0;
     int games_started = 0;
     Resources after_first, at_end;
+    long warm_heap = 0;   // the most heap at a game start of the warm-up half
     long rss_max = 0;
     std::string fault;
 
@@ -381,6 +392,7 @@ void Soak::game_started()
     r.stack = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     rss_max = std::max(rss_max, r.rss_kb);
     if (games_started == 1) after_first = r;
+    if (games_started >= 1 && games_started <= std::max(1, opt.games / 2)) warm_heap = std::max(warm_heap, r.heap);
     at_end = r;
 
     if (games_started == opt.games) {   // the one started after the last game
@@ -684,7 +696,10 @@ bool parse(int argc, char **argv, Options &o)
         };
         if (arg == "--puzzles") o.puzzles = std::stol(value());
         else if (arg == "--games") o.games = std::stoi(value());
-        else if (arg == "--seed") o.seed = static_cast<unsigned>(std::stoul(value()));
+        else if (arg == "--seed") {
+            o.seed = static_cast<unsigned>(std::stoul(value()));
+            o.seed_given = true;
+        }
         else if (arg == "--until-win") o.until_win = true;
         else if (arg == "--no-computers") o.computers = false;
         else if (arg == "--modes") {
@@ -712,6 +727,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorv_soak: %s\n", e.what());
         return 2;
     }
+
+    if (!opt.seed_given) opt.seed = std::random_device{}() % 1000000 + 1;
+    std::printf("soak: seed %u (to play this run again: --seed %u)\n", opt.seed, opt.seed);
+    std::fflush(stdout);
 
     drv::Driver drv;
     drv::GameDir gd;
@@ -748,6 +767,8 @@ int main(int argc, char **argv)
     const Resources &a = soak.after_first, &b = soak.at_end;
     std::printf("soak: after the first game: heap %ld B, resident %ld kB, %d descriptors, stack at %#lx\n", a.heap,
                 a.rss_kb, a.fds, static_cast<unsigned long>(a.stack));
+    std::printf("soak: the most heap at a game start of the warm-up (games 2 to %d): %ld B\n",
+                std::max(1, opt.games / 2) + 1, soak.warm_heap);
     std::printf("soak: after the last game:  heap %ld B, resident %ld kB (at most %ld kB), %d descriptors, "
                 "stack at %#lx\n",
                 b.heap, b.rss_kb, soak.rss_max, b.fds, static_cast<unsigned long>(b.stack));
@@ -763,7 +784,9 @@ int main(int argc, char **argv)
     if (soak.games_started != opt.games) bad("only " + std::to_string(soak.games_started) + " games were played");
     if (!opt.until_win && soak.puzzles < opt.puzzles) bad("only " + std::to_string(soak.puzzles) + " puzzles were played");
     if (opt.games >= 2 && ok && !opt.memcheck) {
-        if (b.heap != a.heap) bad("the heap in use went from " + std::to_string(a.heap) + " to " + std::to_string(b.heap));
+        if (b.heap > soak.warm_heap)
+            bad("the heap in use went from " + std::to_string(soak.warm_heap) + " (the most in the warm-up) to " +
+                std::to_string(b.heap));
         if (b.fds != a.fds) bad("open descriptors went from " + std::to_string(a.fds) + " to " + std::to_string(b.fds));
         if (b.stack != a.stack) bad("the stack is deeper at the last game start than at the second");
         // (AddressSanitizer holds freed memory back for a while: its resident
