@@ -36,16 +36,17 @@
 //
 // Resources are measured at the start of every game: the heap in use, the
 // resident memory, the open descriptors and the depth of the stack.  After
-// the last game one more is started and the run ends there with Escape.  The
-// first half of the games is the warm-up: the libraries make some buffers
-// once, the first time something happens (a sound mixed over another, a
-// picture saved), and those may come in any game.  At the end the heap may
-// not be above the most it held at a game start in the warm-up, and the
-// descriptors and the stack must equal those at the start of the second
-// game, the resident memory within a small margin: a leak of every game, or
-// of anything that happens a few times in a game, shows in the second half.
-// Under a memory checker (--memcheck), which keeps the heap itself, they are
-// only printed.
+// the last game one more is started and the run ends there with Escape; the
+// figures then must equal those at the start of the second game (after a
+// first, warm-up game), the resident memory within a small margin.  Under a
+// memory checker (--memcheck), which keeps the heap itself, they are only
+// printed.
+//
+// The library's flood fill keeps its segments in a scratch buffer that only
+// grows, to the most any fill has needed so far: a label painted over a
+// shape the run had not met before grew it by 1 KB in some late game of one
+// seed in ten.  The soak grows it once at the start to the most a fill of a
+// 640x480 picture can need, so that no fill of the game grows it again.
 //
 // Without --seed the run draws its seed afresh and prints it first, so that a
 // failure can be played again with --seed.
@@ -180,6 +181,18 @@ int posix_memalign(void **out, size_t align, size_t n)
 namespace {
 #endif
 
+// The flood fill's scratch buffer at its largest for a 640x480 picture: a
+// fill of a comb whose teeth cut every row into 320 one-pixel segments.
+void grow_flood_scratch()
+{
+    BITMAP *comb = create_bitmap(640, 480);
+    if (!comb) return;
+    clear_to_color(comb, 0);
+    for (int x = 1; x < 640; x += 2) vline(comb, x, 1, 479, 1);
+    floodfill(comb, 0, 0, 2);
+    destroy_bitmap(comb);
+}
+
 struct Resources {
     long heap = 0;            // bytes in use
     long rss_kb = 0;
@@ -249,7 +262,6 @@ public:
     long computer_picks[3] = {0, 0, 0}, dialogs = 0, games_by_mode[3] = {0, 0, 0}, interludes = 0;
     int games_started = 0;
     Resources after_first, at_end;
-    long warm_heap = 0;   // the most heap at a game start of the warm-up half
     long rss_max = 0;
     std::string fault;
 
@@ -372,6 +384,7 @@ int Soak::read_marker() const
 void Soak::game_started()
 {
     // The previous game is over: measure, then set the books for this one.
+    if (games_started == 0) grow_flood_scratch();
     drv.waits.clear();
     drv.waits.shrink_to_fit();
     drv.sounds.clear();
@@ -392,7 +405,6 @@ void Soak::game_started()
     r.stack = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     rss_max = std::max(rss_max, r.rss_kb);
     if (games_started == 1) after_first = r;
-    if (games_started >= 1 && games_started <= std::max(1, opt.games / 2)) warm_heap = std::max(warm_heap, r.heap);
     at_end = r;
 
     if (games_started == opt.games) {   // the one started after the last game
@@ -767,8 +779,6 @@ int main(int argc, char **argv)
     const Resources &a = soak.after_first, &b = soak.at_end;
     std::printf("soak: after the first game: heap %ld B, resident %ld kB, %d descriptors, stack at %#lx\n", a.heap,
                 a.rss_kb, a.fds, static_cast<unsigned long>(a.stack));
-    std::printf("soak: the most heap at a game start of the warm-up (games 2 to %d): %ld B\n",
-                std::max(1, opt.games / 2) + 1, soak.warm_heap);
     std::printf("soak: after the last game:  heap %ld B, resident %ld kB (at most %ld kB), %d descriptors, "
                 "stack at %#lx\n",
                 b.heap, b.rss_kb, soak.rss_max, b.fds, static_cast<unsigned long>(b.stack));
@@ -784,9 +794,7 @@ int main(int argc, char **argv)
     if (soak.games_started != opt.games) bad("only " + std::to_string(soak.games_started) + " games were played");
     if (!opt.until_win && soak.puzzles < opt.puzzles) bad("only " + std::to_string(soak.puzzles) + " puzzles were played");
     if (opt.games >= 2 && ok && !opt.memcheck) {
-        if (b.heap > soak.warm_heap)
-            bad("the heap in use went from " + std::to_string(soak.warm_heap) + " (the most in the warm-up) to " +
-                std::to_string(b.heap));
+        if (b.heap != a.heap) bad("the heap in use went from " + std::to_string(a.heap) + " to " + std::to_string(b.heap));
         if (b.fds != a.fds) bad("open descriptors went from " + std::to_string(a.fds) + " to " + std::to_string(b.fds));
         if (b.stack != a.stack) bad("the stack is deeper at the last game start than at the second");
         // (AddressSanitizer holds freed memory back for a while: its resident
