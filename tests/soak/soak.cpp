@@ -251,7 +251,9 @@ struct GameSettings {
 
 class Soak {
 public:
-    Soak(drv::Driver &d, const Options &o) : drv(d), opt(o), rng(o.seed) {}
+    // (The letters of a puzzle have their room from the start: a string that
+    // first grows past its own small buffer in a late game is no leak.)
+    Soak(drv::Driver &d, const Options &o) : drv(d), opt(o), rng(o.seed) { picked.reserve(32); }
 
     drv::Driver &drv;
     Options opt;
