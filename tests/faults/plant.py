@@ -90,10 +90,19 @@ def read_list(path):
     return faults
 
 
+def default_signals():
+    # A script started in the background of a shell has SIGINT and SIGQUIT
+    # ignored, and a game started so keeps them ignored: the signal tests
+    # would then wait for ever.  The tests run as from a terminal.
+    for sig in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, signal.SIG_DFL)
+
+
 def run(cmd, cwd, timeout, log):
     """Runs cmd; returns (status or 'timeout', output)."""
     with open(log, "w") as out:
-        p = subprocess.Popen(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+        p = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                             start_new_session=True, preexec_fn=default_signals)
         try:
             status = p.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -187,7 +196,7 @@ class Copy:
         elif status != 0 and status != 1:
             results["(quorv_tests)"] = (True, f"crash (status {status})" + (f" in {running}" if running else ""))
         sstatus, sout = run([os.path.join(self.build, "tests", "quorv_soak"), "--puzzles", "300", "--games", "30",
-                             "--seed", "1"], self.dir, self.timeout, os.path.join(self.logs, tag + ".soak.log"))
+                             "--seed", "1"], self.dir, max(30, self.timeout // 2), os.path.join(self.logs, tag + ".soak.log"))
         failed = re.search(r"soak FAILED: (.*)", sout)
         if sstatus == "timeout":
             results["soak"] = (True, "timeout")
@@ -215,7 +224,8 @@ def main():
     ap.add_argument("-j", type=int, default=4, help="faults planted side by side, each in its own copy")
     ap.add_argument("--list", default=os.path.join(HERE, "faults.txt"))
     ap.add_argument("--only", default="", help="comma-separated fault names")
-    ap.add_argument("--timeout", type=int, default=300, help="seconds for each run of the tests")
+    ap.add_argument("--timeout", type=int, default=180, help="seconds for each run of the headless tests "
+                    "(they take some 25 s alone; the soak gets half as long)")
     ap.add_argument("--work", default="", help="folder for the copies (kept and reused when given)")
     args = ap.parse_args()
 
