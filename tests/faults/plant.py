@@ -158,6 +158,11 @@ def squeeze(text):
     return " ".join(text.split())[:170]
 
 
+def same_content(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        return fa.read() == fb.read()
+
+
 class Copy:
     """A private copy of the tree with its own build folder."""
 
@@ -170,10 +175,18 @@ class Copy:
 
     def make(self, files):
         os.makedirs(self.dir, exist_ok=True)
+        # Only what differs is copied, as a new file: a copy kept from an
+        # earlier run may hold a file put back after its last build, and
+        # the checkout's older time stamp would hide the change from Ninja.
         for rel in files:
-            dst = os.path.join(self.dir, rel)
+            src, dst = os.path.join(TOP, rel), os.path.join(self.dir, rel)
+            if os.path.isfile(dst) and same_content(src, dst):
+                continue
             os.makedirs(os.path.dirname(dst), exist_ok=True)
-            shutil.copy2(os.path.join(TOP, rel), dst)
+            if os.path.exists(dst):
+                os.remove(dst)
+            shutil.copyfile(src, dst)
+            shutil.copymode(src, dst)
         if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
             status, out = run(["cmake", "-S", ".", "-B", "build", "-G", "Ninja", "-DQUORV_TESTS=ON",
                                "-DCMAKE_BUILD_TYPE=" + os.environ.get("QUORV_FAULTS_BUILD_TYPE", "")],
