@@ -38,9 +38,19 @@
 // Resources are measured at the start of every game: the heap in use, the
 // resident memory, the open descriptors and the depth of the stack.  After
 // the last game one more is started and the run ends there with Escape; the
-// figures then must equal those at the start of the second game (after the
-// first game), the resident memory within a small margin.  Under a memory
-// checker (--memcheck), which keeps the heap itself, they are only printed.
+// figures then must equal those at the start of the second game (after a
+// first, warm-up game), the resident memory within a small margin.  Under a
+// memory checker (--memcheck), which keeps the heap itself, they are only
+// printed.
+//
+// The library's flood fill keeps its segments in a scratch buffer that only
+// grows, to the most any fill has needed so far: a label painted over a
+// shape the run had not met before grew it by 1 KB in some late game of one
+// seed in ten.  The soak grows it once at the start to the most a fill of a
+// 640x480 picture can need, so that no fill of the game grows it again.
+//
+// Without --seed the run draws its seed afresh and prints it first, so that a
+// failure can be played again with --seed.
 //
 // Prints its figures; exits 0 when every check held, 1 otherwise.
 #include <allegro.h>
@@ -80,7 +90,8 @@ constexpr long RSS_MARGIN_KB = 1024;
 struct Options {
     long puzzles = 300;
     int games = 30;
-    unsigned seed = 1;
+    unsigned seed = 0;
+    bool seed_given = false;
     bool until_win = false;
     bool computers = true;
     bool mode1 = true, mode2 = true;
@@ -171,6 +182,18 @@ int posix_memalign(void **out, size_t align, size_t n)
 namespace {
 #endif
 
+// The flood fill's scratch buffer at its largest for a 640x480 picture: a
+// fill of a comb whose teeth cut every row into 320 one-pixel segments.
+void grow_flood_scratch()
+{
+    BITMAP *comb = create_bitmap(640, 480);
+    if (!comb) return;
+    clear_to_color(comb, 0);
+    for (int x = 1; x < 640; x += 2) vline(comb, x, 1, 479, 1);
+    floodfill(comb, 0, 0, 2);
+    destroy_bitmap(comb);
+}
+
 struct Resources {
     long heap = 0;            // bytes in use
     long rss_kb = 0;
@@ -229,7 +252,9 @@ struct GameSettings {
 
 class Soak {
 public:
-    Soak(drv::Driver &d, const Options &o) : drv(d), opt(o), rng(o.seed) {}
+    // (The letters of a puzzle have their room from the start: a string that
+    // first grows past its own small buffer in a late game is no leak.)
+    Soak(drv::Driver &d, const Options &o) : drv(d), opt(o), rng(o.seed) { picked.reserve(32); }
 
     drv::Driver &drv;
     Options opt;
@@ -362,6 +387,7 @@ int Soak::read_marker() const
 void Soak::game_started()
 {
     // The previous game is over: measure, then set the books for this one.
+    if (games_started == 0) grow_flood_scratch();
     drv.waits.clear();
     drv.waits.shrink_to_fit();
     drv.sounds.clear();
@@ -685,7 +711,10 @@ bool parse(int argc, char **argv, Options &o)
         };
         if (arg == "--puzzles") o.puzzles = std::stol(value());
         else if (arg == "--games") o.games = std::stoi(value());
-        else if (arg == "--seed") o.seed = static_cast<unsigned>(std::stoul(value()));
+        else if (arg == "--seed") {
+            o.seed = static_cast<unsigned>(std::stoul(value()));
+            o.seed_given = true;
+        }
         else if (arg == "--until-win") o.until_win = true;
         else if (arg == "--no-computers") o.computers = false;
         else if (arg == "--modes") {
@@ -713,6 +742,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorv_soak: %s\n", e.what());
         return 2;
     }
+
+    if (!opt.seed_given) opt.seed = std::random_device{}() % 1000000 + 1;
+    std::printf("soak: seed %u (to play this run again: --seed %u)\n", opt.seed, opt.seed);
+    std::fflush(stdout);
 
     drv::Driver drv;
     drv::GameDir gd;
