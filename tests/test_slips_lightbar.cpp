@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slips of the light bar's features and the computer's scan that the other
 // tests let through: a bounce that can never land on some position, a scan
 // that never reaches the last key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slips the other tests of the screens before play let through: the colour
 // of each credit line, and the speed of every fade on the way into a game.
 #include <gtest/gtest.h>

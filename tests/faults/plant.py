@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Planted faults: does any test see each one?
 
     tests/faults/plant.py [-j N] [--list FILE] [--only NAME,...] [--keep DIR]
