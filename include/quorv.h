@@ -228,7 +228,12 @@ inline FONT *fnt(int n) { return static_cast<FONT *>(datafile[n].dat); }
 inline void draw(BITMAP *dst, int n, int x, int y) { blit(pic(n), dst, 0, 0, x, y, 640, 480); }
 inline void draw_masked(BITMAP *dst, int n, int x, int y) { masked_blit(pic(n), dst, 0, 0, x, y, 640, 480); }
 
-// Sound asset n at the game's defaults: volume 128, centre, normal pitch, once.
+// Sound asset n handed to the platform with its sample (none before the
+// asset file is loaded); play() at the game's defaults: volume 128, centre,
+// normal pitch, once.
+inline SAMPLE *sound_of(int n) { return datafile ? snd(n) : nullptr; }
+inline void sound_play(int n, int vol, int pan, int freq, int loop) { sound_play(sound_of(n), n, vol, pan, freq, loop); }
+inline void sound_stop(int n) { sound_stop(sound_of(n), n); }
 inline void play(int n) { sound_play(n, 128, 128, 1000, 0); }
 
 // The pointer: shown on the screen, hidden, and the pointer rule of the turn

@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "quorv.h"
+#include "platform.h"
 
 #include <xalleg.h>
 
@@ -418,13 +418,13 @@ public:
     bool key_typed(int scancode) override { return latch.take_press(scancode); }
     bool fast_forward_held() override { return fast_forward(); }
 
-    void sound_play(int asset, int vol, int pan, int freq, int loop) override
+    void sound_play(SAMPLE *sample, int, int vol, int pan, int freq, int loop) override
     {
-        if (datafile) play_sample(snd(asset), vol, pan, freq, loop);
+        if (sample) play_sample(sample, vol, pan, freq, loop);
     }
-    void sound_stop(int asset) override
+    void sound_stop(SAMPLE *sample, int) override
     {
-        if (datafile) stop_sample(snd(asset));
+        if (sample) stop_sample(sample);
     }
 
     void set_game_palette(const RGB *palette) override

@@ -390,15 +390,27 @@ bool Driver::key_typed(int scancode)
     return latch_.take_press(scancode);
 }
 
-void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
+// The game hands the platform each sample with its asset's number; the record
+// keeps the number, so the two must be one object of the asset file.
+static void check_sample(SAMPLE *sample, int asset)
 {
+    const bool known = game::datafile && asset >= 0 && asset < game::ASSET_COUNT;
+    if (sample != (known ? static_cast<SAMPLE *>(game::datafile[asset].dat) : nullptr))
+        throw std::runtime_error("headless driver: sound asset " + std::to_string(asset) +
+                                 " was handed over with another object's sample");
+}
+
+void Driver::sound_play(SAMPLE *sample, int asset, int vol, int pan, int freq, int loop)
+{
+    check_sample(sample, asset);
     const SoundEvent ev{now, asset, vol, pan, freq, loop, false};
     sounds.push_back(ev);
     if (on_sound_hook) on_sound_hook(ev);
 }
 
-void Driver::sound_stop(int asset)
+void Driver::sound_stop(SAMPLE *sample, int asset)
 {
+    check_sample(sample, asset);
     const SoundEvent ev{now, asset, 0, 0, 0, 0, true};
     sounds.push_back(ev);
     if (on_sound_hook) on_sound_hook(ev);
