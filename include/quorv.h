@@ -241,6 +241,13 @@ inline void play(int n) { sound_play(n, 128, 128, 1000, 0); }
 inline void show_pointer() { pointer_show(screen); }
 inline void hide_pointer() { pointer_show(nullptr); }
 inline void pointer_rule() { if (w2 != hidd[1]) show_pointer(); }
+// A waiting screen's pass ends: the pointer drawn into the canvas, the canvas
+// onto the screen (the rest before the next pass is the caller's).
+inline void present_with_pointer(BITMAP *canvas)
+{
+    pointer_show(canvas);
+    present(canvas);
+}
 
 // The quit rule: Escape held, the quit flag, or a new game asked for; every
 // open routine returns when this is true.  Once Escape has been seen it

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "paths.h"
+
 namespace game {
 
 namespace {
@@ -239,14 +241,6 @@ bool write_all_at_start(int fd, const std::vector<unsigned char> &bytes)
     return true;
 }
 
-std::string directory_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string base_name(const std::string &path)
 {
     size_t slash = path.rfind('/');
@@ -268,7 +262,7 @@ std::string link_target(const std::string &path)
             link.resize(link.size() * 2);
         if (got <= 0) return at;
         std::string target(link.data(), static_cast<size_t>(got));
-        at = target[0] == '/' ? target : directory_of(at) + "/" + target;
+        at = target[0] == '/' ? target : folder_of(at) + "/" + target;
     }
     return at;
 }
@@ -375,7 +369,7 @@ bool write_picture_file(const std::string &path, BITMAP *pic, const RGB *palette
     }
 
     const std::string target = link_target(path);
-    const std::string folder = directory_of(target);
+    const std::string folder = folder_of(target);
     const std::string kind = not_regular_kind(target);
     if (!kind.empty()) {
         why = (target == path ? "it is " : "it leads to " + target + ", ") + kind + ", not a regular file";

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "paths.h"
 #include "platform.h"
 
 #include <xalleg.h>
@@ -474,25 +475,6 @@ private:
 
 AllegroBackend allegro_one;
 Backend *current = &allegro_one;
-
-// Full path of a program found on PATH, or "" when there is none.
-std::string find_on_path(const char *program)
-{
-    const char *path = getenv("PATH");
-    if (!path) return "";
-    std::string all(path);
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        std::string full = dir + "/" + program;
-        if (access(full.c_str(), X_OK) == 0) return full;
-        start = end + 1;
-    }
-    return "";
-}
 
 }  // namespace
 

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kClick = asset::CLICK;
 
-// The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
-void present_with_pointer(BITMAP *canvas)
-{
-    pointer_show(canvas);
-    present(canvas);
-    yield_pass();
-}
-
 // A screen's way out after a choice, from the plain background.
 void leave_from_background()
 {
@@ -125,6 +117,7 @@ int modey()
             if (mm == hidd[3]) draw(buffer, asset::MODE_2_LIT, asset::MODE_2_LIT_X, asset::MODE_2_LIT_Y);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -154,6 +147,7 @@ int quorv22()
                 if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -190,6 +184,7 @@ int quorv32()
             }
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -241,6 +236,7 @@ int length()
                 if (mm == hidd[t.colour]) draw(buffer, t.lit, t.x, t.y);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
