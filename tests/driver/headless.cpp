@@ -122,24 +122,24 @@ Driver &Driver::when(std::function<bool()> cond, Action act, std::string label)
 
 Driver &Driver::move(int x, int y, long after_ms)
 {
-    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; },
+    return after(after_ms, [x, y](Input &input) { input.x = x; input.y = y; },
                  "move to " + std::to_string(x) + "," + std::to_string(y));
 }
 
 Driver &Driver::press(int x, int y, long after_ms)
 {
-    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+    return after(after_ms, [x, y](Input &input) { input.x = x; input.y = y; input.buttons = 1; },
                  "press at " + std::to_string(x) + "," + std::to_string(y));
 }
 
 Driver &Driver::release(long after_ms)
 {
-    return after(after_ms, [](Input &in) { in.buttons = 0; }, "release");
+    return after(after_ms, [](Input &input) { input.buttons = 0; }, "release");
 }
 
 Driver &Driver::click_on_present(int x, int y, long hold_ms)
 {
-    on_present([x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+    on_present([x, y](Input &input) { input.x = x; input.y = y; input.buttons = 1; },
                "click at " + std::to_string(x) + "," + std::to_string(y));
     return release(hold_ms);
 }
@@ -152,13 +152,13 @@ Driver &Driver::click_after(long ms, int x, int y, long hold_ms)
 
 Driver &Driver::key_down_after(long ms, int scancode)
 {
-    return after(ms, [scancode](Input &in) { in.keys.insert(scancode); },
+    return after(ms, [scancode](Input &input) { input.keys.insert(scancode); },
                  "key down " + std::to_string(scancode));
 }
 
 Driver &Driver::key_up_after(long ms, int scancode)
 {
-    return after(ms, [scancode](Input &in) { in.keys.erase(scancode); },
+    return after(ms, [scancode](Input &input) { input.keys.erase(scancode); },
                  "key up " + std::to_string(scancode));
 }
 
@@ -437,11 +437,11 @@ void Driver::pointer_unscare()
 // at speed 15 (bench/fade_time.sh measures the real ones).  The clock moves
 // on by that time (steps due meanwhile fire at their time); the game looks at
 // nothing while it fades, so the palettes in between are not kept.
-void Driver::fade(const RGB *to, int speed, bool in)
+void Driver::fade(const RGB *to, int speed, bool fading_in)
 {
     if (speed < 1) speed = 1;
     const long retraces = (128 + speed - 1) / speed + 1;
-    FadeEvent ev{now, now, speed, in};
+    FadeEvent ev{now, now, speed, fading_in};
     advance((retraces * 1000 + 35) / 70, true);
     set_palette(to);
     ev.end = now;

@@ -221,7 +221,7 @@ private:
 
     void add(Step s);
     std::string waiting_for() const;
-    void fade(const RGB *to, int speed, bool in);
+    void fade(const RGB *to, int speed, bool fading_in);
 
     // The clock on by a pause of ms; hurried by the fast-forward when the
     // pause may be, four times as fast while it is held.
