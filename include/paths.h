@@ -22,6 +22,14 @@
 
 namespace game {
 
+// The folder path names: what comes before its last slash, "/" for a name in
+// the root, "." for a bare name (a file in the working folder).
+std::string folder_of(const std::string &path);
+
+// The first executable regular file called name in the folders of PATH, as a
+// shell finds it (an empty entry is the working folder); "" when there is none.
+std::string find_on_path(const char *name);
+
 // The folder of the program started as argv0, with symbolic links resolved;
 // "" when it cannot be told.  argv0 may be nullptr (the running executable).
 std::string program_folder(const char *argv0);

@@ -144,8 +144,11 @@ public:
     // The fast-forward is held (Tab or the right button).
     virtual bool fast_forward_held() = 0;
 
-    virtual void sound_play(int asset, int vol, int pan, int freq, int loop) = 0;
-    virtual void sound_stop(int asset) = 0;
+    // A sample of the game's, handed over with the number of its asset (the
+    // name it goes by in a test's record); sample may be nullptr (no asset
+    // file loaded), and then nothing is heard.
+    virtual void sound_play(SAMPLE *sample, int asset, int vol, int pan, int freq, int loop) = 0;
+    virtual void sound_stop(SAMPLE *sample, int asset) = 0;
 
     // The palette set at once (a window has no retrace to wait for).
     virtual void set_game_palette(const RGB *palette) { set_palette(palette); }
@@ -175,11 +178,11 @@ inline int pointer_x() { return backend().mouse_xpos(); }
 inline int pointer_y() { return backend().mouse_ypos(); }
 inline bool key_held(int scancode) { return backend().key_down(scancode); }
 inline bool key_typed(int scancode) { return backend().key_typed(scancode); }
-inline void sound_play(int asset, int vol, int pan, int freq, int loop)
+inline void sound_play(SAMPLE *sample, int asset, int vol, int pan, int freq, int loop)
 {
-    backend().sound_play(asset, vol, pan, freq, loop);
+    backend().sound_play(sample, asset, vol, pan, freq, loop);
 }
-inline void sound_stop(int asset) { backend().sound_stop(asset); }
+inline void sound_stop(SAMPLE *sample, int asset) { backend().sound_stop(sample, asset); }
 
 // Once the library has opened its display: when the window system goes away
 // (the X server ends or drops the connection), the game ends at once with one

@@ -187,7 +187,7 @@ int pot();
 int dollars();
 void win_check();
 int win();
-void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty);
+void draw_amount(int amount, int left, int top, int right, int bottom, int tx, int ty);
 void draw_bank(int seat);                // seat 1..6: its bank in its box
 int add_money(int a, int b);            // a + b, held at the ends of the int range
 
@@ -219,23 +219,35 @@ void computer_hitmap();
 /* Shared helpers                                                     */
 /* ------------------------------------------------------------------ */
 
-// Asset object n.
-inline BITMAP *pic(int n) { return static_cast<BITMAP *>(datafile[n].dat); }
-inline SAMPLE *snd(int n) { return static_cast<SAMPLE *>(datafile[n].dat); }
-inline FONT *fnt(int n) { return static_cast<FONT *>(datafile[n].dat); }
+// Object obj of the asset file.
+inline BITMAP *pic(int obj) { return static_cast<BITMAP *>(datafile[obj].dat); }
+inline SAMPLE *snd(int obj) { return static_cast<SAMPLE *>(datafile[obj].dat); }
+inline FONT *fnt(int obj) { return static_cast<FONT *>(datafile[obj].dat); }
 
-// Draw asset n with its top-left corner at (x, y): opaque, or with colour 0 transparent.
-inline void draw(BITMAP *dst, int n, int x, int y) { blit(pic(n), dst, 0, 0, x, y, 640, 480); }
-inline void draw_masked(BITMAP *dst, int n, int x, int y) { masked_blit(pic(n), dst, 0, 0, x, y, 640, 480); }
+// Draw asset obj with its top-left corner at (x, y): opaque, or with colour 0 transparent.
+inline void draw(BITMAP *dst, int obj, int x, int y) { blit(pic(obj), dst, 0, 0, x, y, 640, 480); }
+inline void draw_masked(BITMAP *dst, int obj, int x, int y) { masked_blit(pic(obj), dst, 0, 0, x, y, 640, 480); }
 
-// Sound asset n at the game's defaults: volume 128, centre, normal pitch, once.
-inline void play(int n) { sound_play(n, 128, 128, 1000, 0); }
+// Sound asset obj handed to the platform with its sample (none before the
+// asset file is loaded); play() at the game's defaults: volume 128, centre,
+// normal pitch, once.
+inline SAMPLE *sound_of(int obj) { return datafile ? snd(obj) : nullptr; }
+inline void sound_play(int obj, int vol, int pan, int freq, int loop) { sound_play(sound_of(obj), obj, vol, pan, freq, loop); }
+inline void sound_stop(int obj) { sound_stop(sound_of(obj), obj); }
+inline void play(int obj) { sound_play(obj, 128, 128, 1000, 0); }
 
 // The pointer: shown on the screen, hidden, and the pointer rule of the turn
 // (the pointer stays hidden while a computer seat plays).
 inline void show_pointer() { pointer_show(screen); }
 inline void hide_pointer() { pointer_show(nullptr); }
 inline void pointer_rule() { if (w2 != hidd[1]) show_pointer(); }
+// A waiting screen's pass ends: the pointer drawn into the canvas, the canvas
+// onto the screen (the rest before the next pass is the caller's).
+inline void present_with_pointer(BITMAP *canvas)
+{
+    pointer_show(canvas);
+    present(canvas);
+}
 
 // The quit rule: Escape held, the quit flag, or a new game asked for; every
 // open routine returns when this is true.  Once Escape has been seen it
@@ -263,10 +275,10 @@ inline int hit_test(BITMAP *canvas, int fill, int map, int x, int y)
 }
 
 // Replace a snapshot bitmap with a new one of the given size.
-inline BITMAP *remake(BITMAP *&b, int w, int h)
+inline BITMAP *remake(BITMAP *&b, int width, int height)
 {
     if (b) destroy_bitmap(b);
-    b = create_bitmap(w, h);
+    b = create_bitmap(width, height);
     return b;
 }
 

@@ -54,14 +54,14 @@ constexpr int MENU_MAP = asset::MENU_MAP, MENU_MAP_X = asset::MENU_MAP_X, MENU_M
 /* Puzzle board: 33 cells, c[1..12], c[14..34]                         */
 /* ------------------------------------------------------------------ */
 
-// Cell j (0..32, board order) is c[cell_number(j)].
-constexpr int cell_number(int j) { return j < 12 ? j + 1 : j + 2; }
-// Sample point of cell j in the puzzle text of bmp.
-constexpr int cell_sample_x(int j) { return 9 + 8 * j; }
+// The board cell at place cell (0..32, in board order) is c[cell_number(cell)].
+constexpr int cell_number(int cell) { return cell < 12 ? cell + 1 : cell + 2; }
+// Sample point of a cell in the puzzle text of bmp.
+constexpr int cell_sample_x(int cell) { return 9 + 8 * cell; }
 constexpr int cell_sample_y(int) { return 7; }
-// Tile position of cell j on the screen.
-constexpr int cell_tile_x(int j) { return asset::BOARD_X + asset::TILE_PITCH_X * (j % 11); }
-constexpr int cell_tile_y(int j) { return asset::BOARD_Y + asset::TILE_PITCH_Y * (j / 11); }
+// Tile position of a cell on the screen.
+constexpr int cell_tile_x(int cell) { return asset::BOARD_X + asset::TILE_PITCH_X * (cell % 11); }
+constexpr int cell_tile_y(int cell) { return asset::BOARD_Y + asset::TILE_PITCH_Y * (cell / 11); }
 
 constexpr int BOARD_X = asset::BOARD_X, BOARD_Y = asset::BOARD_Y, BOARD_W = asset::BOARD_W, BOARD_H = asset::BOARD_H;
 

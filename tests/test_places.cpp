@@ -118,6 +118,55 @@ TEST(Places, TheProgramFolderIsWhereTheProgramReallyIs)
     }
 }
 
+// One helper names the folder of a path for every caller: the file store
+// follows a relative link from it and looks beside the state file in it, so a
+// bare name is in the working folder, never "" (which would make "/link").
+TEST(Places, TheFolderOfAPath)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a/b/quorvelin.bmp", "a/b"}, {"/games/quorv", "/games"}, {"/quorvelin.bmp", "/"},
+        {"quorvelin.bmp", "."},       {"", "."},                  {"./quorv", "."},
+        {"a/b/", "a/b"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(folder_of(c.first), c.second) << "the folder of \"" << c.first << "\"";
+}
+
+// The one PATH search (for the browser the splash opens, and for a program
+// started by a bare name): the first executable regular file, in PATH's order.
+TEST(Places, APathSearchFindsTheFirstExecutableFile)
+{
+    Tree t;
+    fs::create_directories(t.at("folder/prog"));         // a folder of that name
+    t.file("plain/prog");                                  // not executable
+    chmod(t.at("plain/prog").c_str(), 0644);
+    t.file("first/prog");
+    chmod(t.at("first/prog").c_str(), 0755);
+    t.file("second/prog");
+    chmod(t.at("second/prog").c_str(), 0755);
+    const std::string cwd = fs::current_path().string();
+    const std::string folder = t.at("folder"), plain = t.at("plain"), first = t.at("first"), second = t.at("second");
+    struct Case {
+        const char *what;
+        bool has_path;
+        std::string path, working_folder, expected;
+    };
+    const std::vector<Case> cases = {
+        {"a folder and a plain file passed over", true, folder + ":" + plain + ":" + first + ":" + second, cwd,
+         t.at("first/prog")},
+        {"the earlier of two", true, second + ":" + first, cwd, t.at("second/prog")},
+        {"an empty entry is the working folder", true, folder + "::" + second, first, "./prog"},
+        {"none there", true, folder + ":" + plain, cwd, ""},
+        {"no PATH at all", false, "", cwd, ""},
+    };
+    for (const Case &c : cases) {
+        Env env;
+        env.set("PATH", c.has_path ? c.path.c_str() : nullptr);
+        fs::current_path(c.working_folder);
+        EXPECT_EQ(find_on_path("prog"), c.expected) << c.what;
+        fs::current_path(cwd);
+    }
+}
+
 TEST(Places, OwnFolderOrInstalledPrefix)
 {
     Tree t;

@@ -79,6 +79,11 @@ options=(-DQUORV_TESTS=OFF)
 # with the tests, a test that runs them again in a build checked by ASan and
 # UBSan (sanitized_tests)
 [ "$what" = test ] && options=(-DQUORV_TESTS=ON -DQUORV_SANITIZED_RUN=ON)
+# In CI (CI=true) every compiler warning is an error, in the fuzz build too.
+if [ "${CI:-}" = true ]; then
+    options+=(-DQUORV_WERROR=ON)
+    export QUORV_WERROR=ON
+fi
 # Ninja for a new build folder; one configured before keeps its generator.
 generator=(-G Ninja)
 [ -f "$build/CMakeCache.txt" ] && generator=()

@@ -22,7 +22,7 @@ constexpr int MISS_MARK = asset::MISS_MARK, MISS_X = asset::MISS_MARK_X, MISS_Y 
 int num3()
 {
     if (quitting()) return 0;
-    for (int j = 0; j < 33; j++) c[cell_number(j)] = getpixel(bmp, cell_sample_x(j), cell_sample_y(j));
+    for (int cell = 0; cell < 33; cell++) c[cell_number(cell)] = getpixel(bmp, cell_sample_x(cell), cell_sample_y(cell));
     return 0;
 }
 
@@ -30,8 +30,8 @@ int num4()
 {
     if (quitting()) return 0;
     draw(buffer, EMPTY_BOARD, BOARD_X, BOARD_Y);
-    for (int j = 0; j < 33; j++)
-        if (c[cell_number(j)] != hidd[43]) draw(buffer, FACE_DOWN, cell_tile_x(j), cell_tile_y(j));
+    for (int cell = 0; cell < 33; cell++)
+        if (c[cell_number(cell)] != hidd[43]) draw(buffer, FACE_DOWN, cell_tile_x(cell), cell_tile_y(cell));
     return 0;
 }
 
@@ -41,12 +41,12 @@ int anser()
     pointer_rule();
     if (quitting()) return 0;
     g2 = 5;
-    for (int j = 0; j < 33; j++) {
-        if (c[cell_number(j)] != mm) continue;
+    for (int cell = 0; cell < 33; cell++) {
+        if (c[cell_number(cell)] != mm) continue;
         h++;
-        draw(buffer, d, cell_tile_x(j), cell_tile_y(j));
-        sx = cell_tile_x(j);
-        sy = cell_tile_y(j);
+        draw(buffer, d, cell_tile_x(cell), cell_tile_y(cell));
+        sx = cell_tile_x(cell);
+        sy = cell_tile_y(cell);
         grab2();
         star();
         g2 = 4;

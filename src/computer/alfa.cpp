@@ -166,8 +166,8 @@ int doit2()
 {
     if (quitting()) return 0;
     y3 = 1;
-    for (int j = 0; j < 33; j++)
-        if (mm == c[cell_number(j)]) y3 = 2;
+    for (int cell = 0; cell < 33; cell++)
+        if (mm == c[cell_number(cell)]) y3 = 2;
     return 0;
 }
 

@@ -52,9 +52,9 @@ void draw_bank(int seat)
     draw_amount(j[seat], BANK_X1, s.bank_y1, BANK_X2, s.bank_y2, BANK_TX, s.bank_ty);
 }
 
-void draw_amount(int amount, int x1, int y1, int x2, int y2, int tx, int ty)
+void draw_amount(int amount, int left, int top, int right, int bottom, int tx, int ty)
 {
-    rectfill(buffer, x1, y1, x2, y2, hidd[44]);
+    rectfill(buffer, left, top, right, bottom, hidd[44]);
     std::snprintf(tmp, sizeof tmp, "%-5d", amount);
     textout_ex(buffer, fnt(asset::TEXT_FONT), tmp, tx, ty, 0, -1);
 }

@@ -122,24 +122,24 @@ Driver &Driver::when(std::function<bool()> cond, Action act, std::string label)
 
 Driver &Driver::move(int x, int y, long after_ms)
 {
-    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; },
+    return after(after_ms, [x, y](Input &input) { input.x = x; input.y = y; },
                  "move to " + std::to_string(x) + "," + std::to_string(y));
 }
 
 Driver &Driver::press(int x, int y, long after_ms)
 {
-    return after(after_ms, [x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+    return after(after_ms, [x, y](Input &input) { input.x = x; input.y = y; input.buttons = 1; },
                  "press at " + std::to_string(x) + "," + std::to_string(y));
 }
 
 Driver &Driver::release(long after_ms)
 {
-    return after(after_ms, [](Input &in) { in.buttons = 0; }, "release");
+    return after(after_ms, [](Input &input) { input.buttons = 0; }, "release");
 }
 
 Driver &Driver::click_on_present(int x, int y, long hold_ms)
 {
-    on_present([x, y](Input &in) { in.x = x; in.y = y; in.buttons = 1; },
+    on_present([x, y](Input &input) { input.x = x; input.y = y; input.buttons = 1; },
                "click at " + std::to_string(x) + "," + std::to_string(y));
     return release(hold_ms);
 }
@@ -152,13 +152,13 @@ Driver &Driver::click_after(long ms, int x, int y, long hold_ms)
 
 Driver &Driver::key_down_after(long ms, int scancode)
 {
-    return after(ms, [scancode](Input &in) { in.keys.insert(scancode); },
+    return after(ms, [scancode](Input &input) { input.keys.insert(scancode); },
                  "key down " + std::to_string(scancode));
 }
 
 Driver &Driver::key_up_after(long ms, int scancode)
 {
-    return after(ms, [scancode](Input &in) { in.keys.erase(scancode); },
+    return after(ms, [scancode](Input &input) { input.keys.erase(scancode); },
                  "key up " + std::to_string(scancode));
 }
 
@@ -390,15 +390,27 @@ bool Driver::key_typed(int scancode)
     return latch_.take_press(scancode);
 }
 
-void Driver::sound_play(int asset, int vol, int pan, int freq, int loop)
+// The game hands the platform each sample with its asset's number; the record
+// keeps the number, so the two must be one object of the asset file.
+static void check_sample(SAMPLE *sample, int asset)
 {
+    const bool known = game::datafile && asset >= 0 && asset < game::ASSET_COUNT;
+    if (sample != (known ? static_cast<SAMPLE *>(game::datafile[asset].dat) : nullptr))
+        throw std::runtime_error("headless driver: sound asset " + std::to_string(asset) +
+                                 " was handed over with another object's sample");
+}
+
+void Driver::sound_play(SAMPLE *sample, int asset, int vol, int pan, int freq, int loop)
+{
+    check_sample(sample, asset);
     const SoundEvent ev{now, asset, vol, pan, freq, loop, false};
     sounds.push_back(ev);
     if (on_sound_hook) on_sound_hook(ev);
 }
 
-void Driver::sound_stop(int asset)
+void Driver::sound_stop(SAMPLE *sample, int asset)
 {
+    check_sample(sample, asset);
     const SoundEvent ev{now, asset, 0, 0, 0, 0, true};
     sounds.push_back(ev);
     if (on_sound_hook) on_sound_hook(ev);
@@ -425,11 +437,11 @@ void Driver::pointer_unscare()
 // at speed 15 (bench/fade_time.sh measures the real ones).  The clock moves
 // on by that time (steps due meanwhile fire at their time); the game looks at
 // nothing while it fades, so the palettes in between are not kept.
-void Driver::fade(const RGB *to, int speed, bool in)
+void Driver::fade(const RGB *to, int speed, bool fading_in)
 {
     if (speed < 1) speed = 1;
     const long retraces = (128 + speed - 1) / speed + 1;
-    FadeEvent ev{now, now, speed, in};
+    FadeEvent ev{now, now, speed, fading_in};
     advance((retraces * 1000 + 35) / 70, true);
     set_palette(to);
     ev.end = now;

@@ -186,8 +186,8 @@ public:
     bool key_down(int scancode) override;
     bool key_typed(int scancode) override;
     bool fast_forward_held() override { return in.keys.count(KEY_TAB) != 0 || (in.buttons & 2) != 0; }
-    void sound_play(int asset, int vol, int pan, int freq, int loop) override;
-    void sound_stop(int asset) override;
+    void sound_play(SAMPLE *sample, int asset, int vol, int pan, int freq, int loop) override;
+    void sound_stop(SAMPLE *sample, int asset) override;
     void fade_in_to(const RGB *palette, int speed) override;
     void fade_out_from(int speed) override;
     void open_web_page(const std::string &url) override { pages.push_back(url); }
@@ -221,7 +221,7 @@ private:
 
     void add(Step s);
     std::string waiting_for() const;
-    void fade(const RGB *to, int speed, bool in);
+    void fade(const RGB *to, int speed, bool fading_in);
 
     // The clock on by a pause of ms; hurried by the fast-forward when the
     // pause may be, four times as fast while it is held.

@@ -27,7 +27,7 @@ COUNT = 221
 
 
 def kind(n):
-    # the same table as asset_kind() in src/shell/assets.cpp
+    # the same table as asset_kind() in src/platform/assets.cpp
     if n == 0:
         return "PAL"
     if n in (51, 52):

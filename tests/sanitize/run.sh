@@ -3,7 +3,7 @@
 # The headless tests (and the short real-window ones) again, in a build of the
 # game and its tests checked by AddressSanitizer and UndefinedBehaviorSanitizer.
 #
-#   tests/sanitize/run.sh BUILD-DIR
+#   tests/sanitize/run.sh BUILD-DIR [CMAKE-OPTION...]
 #
 # Any finding ends the test it happens in with a report, so the run fails.
 # The long real-window walks (smoke_play, smoke_walk, smoke_computer,
@@ -17,8 +17,9 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:?usage: run.sh BUILD-DIR}
+build=${1:?usage: run.sh BUILD-DIR [CMAKE-OPTION...]}
+shift
 
-cmake -S "$root" -B "$build" -G Ninja -DQUORV_TESTS=ON -DQUORV_SANITIZE=ON -DQUORV_SANITIZED_RUN=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DQUORV_TESTS=ON -DQUORV_SANITIZE=ON -DQUORV_SANITIZED_RUN=OFF "$@" >/dev/null
 cmake --build "$build" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -E '^(smoke_(play|walk|computer|lost_display)|assets_reproducible|package_deb|package_reproducible|licence_headers|Driver.AStepThatNeverComesEndsTheRunWithWhatWasWaitedFor)$'

@@ -43,14 +43,6 @@ std::string real_path(const std::string &path)
     return result;
 }
 
-std::string folder_of(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool exists(const std::string &path)
 {
     struct stat st;
@@ -77,8 +69,17 @@ std::string running_executable()
     }
 }
 
-// The first executable called name in the folders of PATH, as a shell finds it.
-std::string on_path(const char *name)
+}  // namespace
+
+std::string folder_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string find_on_path(const char *name)
 {
     const char *path = std::getenv("PATH");
     if (!path) return "";
@@ -95,6 +96,8 @@ std::string on_path(const char *name)
         start = end + 1;
     }
 }
+
+namespace {
 
 // Every missing folder of path made, mode 0700; true when path is a folder.
 bool make_folders(const std::string &path)
@@ -124,9 +127,9 @@ std::string program_folder(const char *argv0)
     } else {
         // A bare name was looked up on PATH by whoever started the program.
         self = running_executable();
-        if (self.empty() && argv0 && *argv0) self = real_path(on_path(argv0));
+        if (self.empty() && argv0 && *argv0) self = real_path(find_on_path(argv0));
     }
-    return folder_of(self);
+    return self.empty() ? "" : folder_of(self);
 }
 
 std::string user_state_folder()

@@ -30,6 +30,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -44,7 +45,10 @@ constexpr long kGraceMs = 500;
 constexpr int kEndings[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 constexpr int kFaults[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
 
-volatile sig_atomic_t caught = 0;
+// The signal that is ending the game: set by a handler or by the start-up's
+// watching thread, read by every thread.
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 bool ignored[NSIG];            // endings ignored when the game started (nohup, a background job)
 timer_t grace_timer;
 bool grace_timer_made = false;

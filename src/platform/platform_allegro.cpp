@@ -17,7 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "quorv.h"
+#include "paths.h"
+#include "platform.h"
 
 #include <xalleg.h>
 
@@ -418,13 +419,13 @@ public:
     bool key_typed(int scancode) override { return latch.take_press(scancode); }
     bool fast_forward_held() override { return fast_forward(); }
 
-    void sound_play(int asset, int vol, int pan, int freq, int loop) override
+    void sound_play(SAMPLE *sample, int, int vol, int pan, int freq, int loop) override
     {
-        if (datafile) play_sample(snd(asset), vol, pan, freq, loop);
+        if (sample) play_sample(sample, vol, pan, freq, loop);
     }
-    void sound_stop(int asset) override
+    void sound_stop(SAMPLE *sample, int) override
     {
-        if (datafile) stop_sample(snd(asset));
+        if (sample) stop_sample(sample);
     }
 
     void set_game_palette(const RGB *palette) override
@@ -474,25 +475,6 @@ private:
 
 AllegroBackend allegro_one;
 Backend *current = &allegro_one;
-
-// Full path of a program found on PATH, or "" when there is none.
-std::string find_on_path(const char *program)
-{
-    const char *path = getenv("PATH");
-    if (!path) return "";
-    std::string all(path);
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        std::string dir = all.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        std::string full = dir + "/" + program;
-        if (access(full.c_str(), X_OK) == 0) return full;
-        start = end + 1;
-    }
-    return "";
-}
 
 }  // namespace
 

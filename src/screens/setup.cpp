@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kClick = asset::CLICK;
 
-// The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
-void present_with_pointer(BITMAP *canvas)
-{
-    pointer_show(canvas);
-    present(canvas);
-    yield_pass();
-}
-
 // A screen's way out after a choice, from the plain background.
 void leave_from_background()
 {
@@ -125,6 +117,7 @@ int modey()
             if (mm == hidd[3]) draw(buffer, asset::MODE_2_LIT, asset::MODE_2_LIT_X, asset::MODE_2_LIT_Y);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -138,10 +131,10 @@ int quorv22()
             clear_to_color(screen, hidd[43]);
             hit_test(buffer, -1, asset::SEATS_MAP, asset::SEATS_MAP_X, asset::SEATS_MAP_Y);
             seats_pictures();
-            for (const RowOption &o : kSeatOptions) {
-                if (mm == hidd[o.colour]) {
+            for (const RowOption &option : kSeatOptions) {
+                if (mm == hidd[option.colour]) {
                     play(kClick);
-                    t1 = o.value;
+                    t1 = option.value;
                     leave_from_background();
                     return 0;
                 }
@@ -150,10 +143,11 @@ int quorv22()
             if (!hover_start()) return 0;
             hit_test(buffer, hidd[43], asset::SEATS_MAP, asset::SEATS_MAP_X, asset::SEATS_MAP_Y);
             seats_pictures();
-            for (const RowOption &o : kSeatOptions)
-                if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
+            for (const RowOption &option : kSeatOptions)
+                if (mm == hidd[option.colour]) draw_masked(buffer, option.lit, option.x, 310);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -164,18 +158,18 @@ int quorv32()
     // No computer seat is always there; option n > 0 only while n is below the
     // number of seats, so that at least one seat stays human.  The tests stop
     // at the first option not offered.
-    auto offered = [](const RowOption &o) { return o.value == 0 || o.value < t1 - 1; };
+    auto offered = [](const RowOption &option) { return option.value == 0 || option.value < t1 - 1; };
     for (;;) {
         if (mouse_held()) {
             if (!press_start()) return 0;
             clear_to_color(screen, hidd[43]);
             hit_test(buffer, -1, asset::COMPUTERS_MAP, asset::COMPUTERS_MAP_X, asset::COMPUTERS_MAP_Y);
             computer_pictures();
-            for (const RowOption &o : kComputerOptions) {
-                if (!offered(o)) break;
-                if (mm == hidd[o.colour]) {
+            for (const RowOption &option : kComputerOptions) {
+                if (!offered(option)) break;
+                if (mm == hidd[option.colour]) {
                     play(kClick);
-                    u1 = o.value;
+                    u1 = option.value;
                     leave_from_background();
                     return 0;
                 }
@@ -184,12 +178,13 @@ int quorv32()
             if (!hover_start()) return 0;
             hit_test(buffer, hidd[43], asset::COMPUTERS_MAP, asset::COMPUTERS_MAP_X, asset::COMPUTERS_MAP_Y);
             computer_pictures();
-            for (const RowOption &o : kComputerOptions) {
-                if (!offered(o)) break;
-                if (mm == hidd[o.colour]) draw_masked(buffer, o.lit, o.x, 310);
+            for (const RowOption &option : kComputerOptions) {
+                if (!offered(option)) break;
+                if (mm == hidd[option.colour]) draw_masked(buffer, option.lit, option.x, 310);
             }
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 
@@ -241,6 +236,7 @@ int length()
                 if (mm == hidd[t.colour]) draw(buffer, t.lit, t.x, t.y);
         }
         present_with_pointer(buffer);
+        yield_pass();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -38,7 +39,7 @@ int handler_count = 0;
 pthread_mutex_t handlers_lock;      // held while the handlers run, and while "interrupts" are off
 int disabled_depth = 0;
 pthread_t worker;
-volatile bool running = false;
+std::atomic<bool> running{false};   // read by the background thread
 int wake_pipe[2] = {-1, -1};
 
 long long now_ms()

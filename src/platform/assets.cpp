@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "digest.h"
-#include "quorv.h"
 
 #ifndef QUORV_DAT_PASSWORD
 #error "QUORV_DAT_PASSWORD is a build setting"

@@ -138,8 +138,8 @@ void keyboard_press(int typed)
 bool keyboard_typed()
 {
     int letter = -1;
-    for (int n = 0; n < 26; n++)
-        if (key_typed(KEY_A + n) && letter < 0) letter = n;
+    for (int at = 0; at < 26; at++)
+        if (key_typed(KEY_A + at) && letter < 0) letter = at;
     if (letter < 0) return false;
     if (human_may_pick()) {
         keyboard_press(used(keys[letter]) ? 0 : hidd[keys[letter].hidd]);

@@ -30,13 +30,6 @@ void pointer_up()
     show_pointer();
 }
 
-// The pass's end: the pointer drawn into the canvas, the canvas onto the screen.
-void present_with_pointer(BITMAP *canvas)
-{
-    pointer_show(canvas);
-    present(canvas);
-}
-
 // The screen black for a second, as the splash and the window choice end.
 void black_second()
 {
