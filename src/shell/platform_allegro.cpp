@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform_scaled.h"
 #include "quorv.h"
 
 #include <xalleg.h>
@@ -83,6 +84,7 @@ void sleep_until(Clock::time_point end)
 // own thread read off the connection is handed to the background thread.
 void send_to_window(bool wait_for_server)
 {
+    scaled::sync();
     if (!_xwin.display) return;
     XLOCK();
     if (wait_for_server)
@@ -154,8 +156,10 @@ public:
     {
         set_color_depth(8);
         set_color_conversion(COLORCONV_NONE);
+        xwin_set_window_name("quorv", "quorv");
         if (!set_mode(GFX_AUTODETECT_WINDOWED)) return false;
         set_window_title("quorv");
+        scaled::describe_window();
         // The timer after the first mode: with it installed, the library's
         // own setting of the default palette in set_gfx_mode waits for a
         // simulated retrace (up to 14 ms, twice) before the window shows.
@@ -163,12 +167,19 @@ public:
         // driver repeats no keys itself, and no pointer, sound or fade is
         // set up yet.
         install_timer();
+        // Enlarged for the display, unless the setting is 1 or the display
+        // cannot take it: then Allegro shows the picture itself.
+        scaled::start();
         return true;
     }
 
     bool open_fullscreen() override
     {
-        if (set_mode(GFX_AUTODETECT)) return true;
+        if (scaled::active()) return scaled::fullscreen();
+        if (set_mode(GFX_AUTODETECT)) {
+            scaled::describe_window();
+            return true;
+        }
         // The window may be gone after a failed switch: bring it back.
         set_mode(GFX_AUTODETECT_WINDOWED);
         return false;
@@ -209,6 +220,7 @@ public:
     {
         mouse_callback = nullptr;
         keyboard_lowlevel_callback = nullptr;
+        scaled::stop();
         allegro_exit();
     }
 
@@ -282,7 +294,11 @@ public:
     }
     void pointer_scare() override { scare_mouse(); }
     void pointer_unscare() override { unscare_mouse(); }
-    void pointer_move(int x, int y) override { position_mouse(x, y); }
+    void pointer_move(int x, int y) override
+    {
+        if (scaled::active()) scaled::warp(x, y);
+        else position_mouse(x, y);
+    }
 
     int mouse_buttons() override { return latch.button_held() ? 1 : 0; }
     int mouse_xpos() override
@@ -316,8 +332,21 @@ public:
     {
         set_palette_range(palette, 0, PAL_SIZE - 1, is_windowed_mode() ? FALSE : TRUE);
     }
-    void fade_in_to(const RGB *palette, int speed) override { fade_in(palette, speed); }
-    void fade_out_from(int speed) override { fade_out(speed); }
+    void fade_in_to(const RGB *palette, int speed) override
+    {
+        if (scaled::active()) scaled::fade(black_palette, palette, speed);
+        else fade_in(palette, speed);
+    }
+    void fade_out_from(int speed) override
+    {
+        if (!scaled::active()) {
+            fade_out(speed);
+            return;
+        }
+        PALETTE now;
+        get_palette(now);
+        scaled::fade(now, black_palette, speed);
+    }
 
     void open_web_page(const std::string &url) override { spawn_detached("xdg-open", url); }
 
