@@ -259,23 +259,6 @@ void update_cursor()
     cursor_shown = show;
 }
 
-// The window has a new size: the picture placed again and sent whole.
-void relayout(int w, int h)
-{
-    if (w == layout.win_w && h == layout.win_h && stage) return;
-    const Layout was = layout;
-    layout = layout_for(scale_setting(), w, h);
-    if (inner != top) XMoveResizeWindow(dpy, inner, 0, 0, w, h);
-    XMoveResizeWindow(dpy, frame, 0, 0, w, h);
-    XMoveResizeWindow(dpy, picture, layout.x, layout.y, layout.w, layout.h);
-    if (!stage || stage->width < layout.w) make_stage(layout.w);
-    if (was.w != layout.w || was.h != layout.h) {
-        if (shadow_sent) put_picture(0, 0, layout.w, layout.h);
-        update_cursor();
-    }
-    resized.notify_all();
-}
-
 // Allegro's mouse state told what the pointer did, as its own driver tells it.
 void tell_allegro(int x, int y, int held)
 {
@@ -296,6 +279,35 @@ void nearest_game_point(int wx, int wy, int &gx, int &gy)
     game_point(layout, wx, wy, gx, gy);
 }
 
+// The window has a new size: the picture placed again and sent whole.
+void relayout(int w, int h)
+{
+    if (w == layout.win_w && h == layout.win_h && stage) return;
+    const Layout was = layout;
+    layout = layout_for(scale_setting(), w, h);
+    if (inner != top) XMoveResizeWindow(dpy, inner, 0, 0, w, h);
+    XMoveResizeWindow(dpy, frame, 0, 0, w, h);
+    XMoveResizeWindow(dpy, picture, layout.x, layout.y, layout.w, layout.h);
+    if (!stage || stage->width < layout.w) make_stage(layout.w);
+    if (was.w != layout.w || was.h != layout.h) {
+        if (shadow_sent) put_picture(0, 0, layout.w, layout.h);
+        update_cursor();
+    }
+    if (was.x != layout.x || was.y != layout.y || was.w != layout.w || was.h != layout.h) {
+        // The pointer stays where it is on the display: the game pixel under it changed.
+        Window root_back, child_back;
+        int rx, ry, fx, fy;
+        unsigned mask;
+        if (XQueryPointer(dpy, frame, &root_back, &child_back, &rx, &ry, &fx, &fy, &mask) && fx >= 0 && fy >= 0 &&
+            fx < w && fy < h) {
+            int gx, gy;
+            nearest_game_point(fx, fy, gx, gy);
+            tell_allegro(gx, gy, buttons);
+        }
+    }
+    resized.notify_all();
+}
+
 int button_bit(unsigned button)
 {
     switch (button) {
@@ -304,6 +316,63 @@ int button_bit(unsigned button)
     case Button2: return 4;
     default: return 0;
     }
+}
+
+// What Allegro's screen bitmap shows now, sent where it differs from what
+// was sent.  Under the lock.
+void send_changes()
+{
+    if (!screen || screen->w < kGameW || screen->h < kGameH || bitmap_color_depth(screen) != 8) return;
+    bool whole = !shadow_sent;
+    if (!lut_set || std::memcmp(pal_seen, _current_palette, sizeof(PALETTE)) != 0) {
+        make_lut();
+        whole = true;
+    }
+    struct Band {
+        int top, bottom, left, right;
+    };
+    std::vector<Band> bands;
+    acquire_bitmap(screen);
+    for (int y = 0; y < kGameH; y++) {
+        const unsigned char *row = screen->line[y];
+        int first = 0, last = kGameW - 1;
+        if (!whole) {
+            if (std::memcmp(row, shadow[y], kGameW) == 0) continue;
+            while (row[first] == shadow[y][first]) first++;
+            while (row[last] == shadow[y][last]) last--;
+        }
+        std::memcpy(shadow[y], row, kGameW);
+        if (!bands.empty() && y - bands.back().bottom <= kBandGap) {
+            Band &b = bands.back();
+            b.bottom = y;
+            b.left = std::min(b.left, first);
+            b.right = std::max(b.right, last);
+        } else {
+            bands.push_back({y, y, first, last});
+        }
+    }
+    release_bitmap(screen);
+    shadow_sent = true;
+    for (const Band &b : bands) {
+        int x0, x1, y0, y1;
+        picture_span(layout.w, kGameW, b.left, b.right + 1, x0, x1);
+        picture_span(layout.h, kGameH, b.top, b.bottom + 1, y0, y1);
+        put_picture(x0, y0, x1, y1);
+    }
+    update_cursor();
+    if (!bands.empty() || stage_pending) {
+        XSync(dpy, False);
+        stage_pending = false;
+    } else {
+        XFlush(dpy);
+    }
+}
+
+// A pointer Allegro draws into the screen bitmap moves with the pointer, even
+// while the game pauses.
+void pointer_moved()
+{
+    if (_mouse_screen && _mouse_screen == screen && !(gfx_capabilities & GFX_HW_CURSOR)) send_changes();
 }
 
 void handle(XEvent &e)
@@ -323,10 +392,12 @@ void handle(XEvent &e)
         }
         nearest_game_point(e.xmotion.x, e.xmotion.y, gx, gy);
         tell_allegro(gx, gy, buttons);
+        pointer_moved();
         break;
     case EnterNotify:
         nearest_game_point(e.xcrossing.x, e.xcrossing.y, gx, gy);
         tell_allegro(gx, gy, buttons);
+        pointer_moved();
         break;
     case ButtonPress: {
         // A press beside the picture hits nothing.
@@ -527,51 +598,9 @@ void stop()
 
 void sync()
 {
-    if (!running || !screen || screen->w < kGameW || screen->h < kGameH || bitmap_color_depth(screen) != 8) return;
+    if (!running) return;
     std::lock_guard<std::mutex> hold(lock);
-    bool whole = !shadow_sent;
-    if (!lut_set || std::memcmp(pal_seen, _current_palette, sizeof(PALETTE)) != 0) {
-        make_lut();
-        whole = true;
-    }
-    struct Band {
-        int top, bottom, left, right;
-    };
-    std::vector<Band> bands;
-    acquire_bitmap(screen);
-    for (int y = 0; y < kGameH; y++) {
-        const unsigned char *row = screen->line[y];
-        int first = 0, last = kGameW - 1;
-        if (!whole) {
-            if (std::memcmp(row, shadow[y], kGameW) == 0) continue;
-            while (row[first] == shadow[y][first]) first++;
-            while (row[last] == shadow[y][last]) last--;
-        }
-        std::memcpy(shadow[y], row, kGameW);
-        if (!bands.empty() && y - bands.back().bottom <= kBandGap) {
-            Band &b = bands.back();
-            b.bottom = y;
-            b.left = std::min(b.left, first);
-            b.right = std::max(b.right, last);
-        } else {
-            bands.push_back({y, y, first, last});
-        }
-    }
-    release_bitmap(screen);
-    shadow_sent = true;
-    for (const Band &b : bands) {
-        int x0, x1, y0, y1;
-        picture_span(layout.w, kGameW, b.left, b.right + 1, x0, x1);
-        picture_span(layout.h, kGameH, b.top, b.bottom + 1, y0, y1);
-        put_picture(x0, y0, x1, y1);
-    }
-    update_cursor();
-    if (!bands.empty() || stage_pending) {
-        XSync(dpy, False);
-        stage_pending = false;
-    } else {
-        XFlush(dpy);
-    }
+    send_changes();
     handle_queued();
 }
 
