@@ -80,6 +80,7 @@ void take_scale_setting(int &argc, char **argv)
                                  "the largest whole number that fits is used\n",
                          from, value.c_str(), kMaxWhole);
     };
+    setting = ScaleSetting{};
     if (const char *env = std::getenv("QUORV_SCALE")) take("QUORV_SCALE", env);
     int kept = argc > 0 ? 1 : 0;
     for (int n = kept; n < argc; n++) {
