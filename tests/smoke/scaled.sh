@@ -58,7 +58,7 @@ click_at() {
 raw_shot() { import -window root -crop "$((640 * S))x$((480 * S))+$PX+$PY" +repage "$SMOKE_OUT/$1.png"; }
 exact_enlargement() {
     convert "$1" -sample 640x480! -sample "$((640 * S))x$((480 * S))!" "$SMOKE_OUT/again.png"
-    [ "$(compare -metric AE "$1" "$SMOKE_OUT/again.png" null: 2>&1 | sed 's/[^0-9].*//')" = 0 ]
+    [ "$(compare -metric AE "$1" "$SMOKE_OUT/again.png" null: 2>&1 | sed 's/[^0-9].*//' || true)" = 0 ]
 }
 
 top_window() { xdotool search --name '^quorv$' | head -1; }
@@ -165,7 +165,7 @@ lane_window() {
     exact_enlargement "$SMOKE_OUT/splash-2x.png" || fail "the 2x splash is not made of 2x2 squares"
     convert "$SMOKE_OUT/splash-2x.png" -sample 640x480! "$SMOKE_OUT/splash-2x-down.png"
     local differ
-    differ=$(compare -metric AE "$one" "$SMOKE_OUT/splash-2x-down.png" null: 2>&1 | sed 's/[^0-9].*//')
+    differ=$(compare -metric AE "$one" "$SMOKE_OUT/splash-2x-down.png" null: 2>&1 | sed 's/[^0-9].*//' || true)
     [ "$differ" = 0 ] || fail "the 2x splash differs from the 1x one in $differ game pixels"
     echo "window: 1280x960 at 2x, class quorv, icons $sizes; the splash an exact 2x enlargement of the 1x one"
 
