@@ -249,6 +249,9 @@ public:
     void present(BITMAP *canvas) override
     {
         if (!screen || !canvas) return;
+        // What the game drew onto the screen itself since the last rest (a
+        // flash) shows before the canvas covers it, as Allegro shows it.
+        scaled::sync();
         if (canvas->w < 640 || canvas->h < 480 || screen->w < 640 || screen->h < 480 ||
             bitmap_color_depth(canvas) != 8 || bitmap_color_depth(screen) != 8) {
             blit(canvas, screen, 0, 0, 0, 0, 640, 480);
