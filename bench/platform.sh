@@ -136,7 +136,7 @@ for run in $(seq 1 "$runs"); do
     probe click 194 332 60                              # none
     sleep 3.5; probe move 320 470; sleep 0.3
     measure_screen "target" 4
-    probe click 317 386 60                              # 200 000
+    probe click 367 400 60                              # 200 000
     sleep 5; probe move 320 200                      # fade, lead-in, the bar runs
     sleep 0.5
     frames=$(probe frames 5 164 20 606 60)
