@@ -18,7 +18,11 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected="./usr/bin/quorv
 ./usr/share/applications/quorv.desktop
 ./usr/share/icons/hicolor/128x128/apps/quorv.png
+./usr/share/icons/hicolor/16x16/apps/quorv.png
+./usr/share/icons/hicolor/24x24/apps/quorv.png
+./usr/share/icons/hicolor/256x256/apps/quorv.png
 ./usr/share/icons/hicolor/32x32/apps/quorv.png
+./usr/share/icons/hicolor/48x48/apps/quorv.png
 ./usr/share/icons/hicolor/64x64/apps/quorv.png
 ./usr/share/quorv/quorv.dat
 ./usr/share/quorv/quorvelin.bmp"
