@@ -78,6 +78,11 @@ PALETTE cursor_pal;
 int cursor_shown = -1;                 // 1 the sprite, 0 blank, -1 not set yet
 
 int buttons = 0;                       // held, as the game was told
+
+// Allegro's own copy of its screen into its window's picture: nobody sees
+// that window while ours covers it, so the copy is skipped meanwhile.
+void (*allegro_copy)(int, int, int, int) = nullptr;
+void no_copy(int, int, int, int) {}
 std::thread worker;
 int wake_pipe[2] = {-1, -1};
 volatile bool running = false;
@@ -575,6 +580,10 @@ bool start()
         close_connection();
         return false;
     }
+    XLOCK();
+    allegro_copy = _xwin.screen_to_buffer;
+    if (allegro_copy) _xwin.screen_to_buffer = no_copy;
+    XUNLOCK();
     running = true;
     worker = std::thread(event_loop);
     return true;
@@ -594,6 +603,9 @@ void stop()
     std::lock_guard<std::mutex> hold(lock);
     close_connection();
     full = false;
+    XLOCK();
+    if (allegro_copy) _xwin.screen_to_buffer = allegro_copy;
+    XUNLOCK();
 }
 
 void sync()
