@@ -8,6 +8,7 @@
 # (strace -f -tt).
 #
 # Usage: bench/firstframe.sh [--steps] [BUILD-DIR] [RUNS]
+# BENCH_SCREEN sets the X server's screen (800x600x24 when not set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 steps=0
@@ -25,7 +26,7 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
 exec 9>"$work/display"
-Xvfb -displayfd 9 -noreset -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 9 -noreset -screen 0 "${BENCH_SCREEN:-800x600x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(head -1 "$work/display")"

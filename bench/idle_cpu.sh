@@ -6,6 +6,7 @@
 #   - the time from its start to its first presented frame, less the game's
 #     own 1000 ms pause before the splash screen.
 # Usage: bench/idle_cpu.sh [BUILD-DIR] [SECONDS]   (the CPU figures over SECONDS, 10 by default)
+# BENCH_SCREEN sets the X server's screen (800x600x24 when not set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../build}")
@@ -21,7 +22,7 @@ cp "$build/quorv" "$build/quorv.dat" "$build/quorvelin.bmp" "$work/"
 
 # A display number of the X server's own choosing, told through a file.
 exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 800x600x24 -br -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 9 -screen 0 "${BENCH_SCREEN:-800x600x24}" -br -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 exec 9>&-
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done

@@ -14,6 +14,10 @@
 # over (4 by default; the test run's short form takes 0.5).
 #
 # Usage: bench/platform.sh [--clicks] [BUILD-DIR] [RUNS] [SPAN]
+# BENCH_SCREEN sets the X server's screen (800x600x24 when not set); on a
+# display where the window opens enlarged, BENCH_SCALE gives its scale, so that
+# the clicks and the watched places land where they show.  The game takes its
+# own settings from the environment (QUORV_SCALE=1 for the picture unenlarged).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 clicks=0
@@ -32,7 +36,23 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/xprobe" "$here/xprobe.c" -lX11 -l:libXtst.so.6 -l:libXdamage.so.1 -lm
 cc -O2 -o "$work/firstframe" "$here/firstframe.c" -lX11
-probe() { "$work/xprobe" "$@"; }
+scale=${BENCH_SCALE:-1}
+screen=${BENCH_SCREEN:-800x600x24}
+mid() { echo $(($1 * scale + scale / 2)); }     # the middle of a game pixel, on the display
+far() { echo $(($1 * scale + scale - 1)); }     # the last display pixel of a game pixel
+# xprobe with game pixels: each place the middle of its game pixel, each
+# rectangle all of its game pixels.
+probe() {
+    local what=$1
+    shift
+    case $what in
+    move | click | latency) set -- "$(mid "$1")" "$(mid "$2")" "${@:3}" ;;
+    clicks) set -- "$(mid "$1")" "$(mid "$2")" "$3" "$4" ${5:+"$(mid "$5")"} ${6:+"$(mid "$6")"} ;;
+    frames) set -- "$1" $(($2 * scale)) $(($3 * scale)) "$(far "$4")" "$(far "$5")" ;;
+    still) set -- $(($1 * scale)) $(($2 * scale)) "$(far "$3")" "$(far "$4")" "$5" ;;
+    esac
+    "$work/xprobe" "$what" "$@"
+}
 
 # Nanoseconds of CPU all threads of process $1 have used.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
@@ -57,7 +77,7 @@ measure_screen() {   # name seconds
 
 start_run() {
     exec 9>"$work/display"
-    Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 9 -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     DISPLAY=":$(head -1 "$work/display")"
@@ -133,13 +153,14 @@ for run in $(seq 1 "$runs"); do
         probe still 164 20 606 60 1500 && break
     done
     measure_screen "letter pick" "$span"
+    record "game's resident memory, MB (letter pick)" "$(awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' /proc/"$game"/status)"
     end_run
 done
 
 summary() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
-echo "figures over $runs runs (min / median / max) for $build:"
+echo "figures over $runs runs (min / median / max) for $build on $screen, QUORV_SCALE=${QUORV_SCALE:-unset}:"
 for name in "${!figures[@]}"; do
     printf '  %-60s %s\n' "$name" "$(tr ' ' '\n' <<<"${figures[$name]}" | grep -v '^$' | summary)"
 done | sort

@@ -19,6 +19,7 @@
 
 #include "paths.h"
 #include "platform.h"
+#include "platform_scaled.h"
 
 #include <xalleg.h>
 
@@ -142,17 +143,20 @@ void paced_fade(const RGB *from, const RGB *to, int speed)
         if (c != last) {
             fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
             set_palette_range(step, 0, PAL_SIZE - 1, FALSE);
+            scaled::sync();   // the enlarged picture through the new palette
             last = c;
         }
         sleep_until(Clock::now() + std::chrono::milliseconds(2));
     }
     set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
+    scaled::sync();
 }
 
 // Whatever the game drew goes to the window system now; input that the game's
 // own thread read off the connection is handed to the background thread.
 void send_to_window(bool wait_for_server)
 {
+    scaled::sync();
     if (!_xwin.display) return;
     XLOCK();
     if (wait_for_server)
@@ -264,8 +268,10 @@ public:
     {
         set_color_depth(8);
         set_color_conversion(COLORCONV_NONE);
+        xwin_set_window_name("quorv", "quorv");
         if (!set_mode(GFX_AUTODETECT_WINDOWED)) return false;
         set_window_title("quorv");
+        scaled::describe_window();
         // The timer after the first mode: with it installed, the library's
         // own setting of the default palette in set_gfx_mode waits for a
         // simulated retrace (up to 14 ms, twice) before the window shows.
@@ -273,12 +279,19 @@ public:
         // driver repeats no keys itself, and no pointer, sound or fade is
         // set up yet.
         install_timer();
+        // Enlarged for the display, unless the setting is 1 or the display
+        // cannot take it: then Allegro shows the picture itself.
+        scaled::start();
         return true;
     }
 
     bool open_fullscreen() override
     {
-        if (set_mode(GFX_AUTODETECT)) return true;
+        if (scaled::active()) return scaled::fullscreen();
+        if (set_mode(GFX_AUTODETECT)) {
+            scaled::describe_window();
+            return true;
+        }
         // The window may be gone after a failed switch: bring it back.
         set_mode(GFX_AUTODETECT_WINDOWED);
         return false;
@@ -320,6 +333,7 @@ public:
     {
         mouse_callback = nullptr;
         keyboard_lowlevel_callback = nullptr;
+        scaled::stop();
         allegro_exit();
     }
 
@@ -351,6 +365,9 @@ public:
     void present(BITMAP *canvas) override
     {
         if (!screen || !canvas) return;
+        // What the game drew onto the screen itself since the last rest (a
+        // flash) shows before the canvas covers it, as Allegro shows it.
+        scaled::sync();
         if (canvas->w < 640 || canvas->h < 480 || screen->w < 640 || screen->h < 480 ||
             bitmap_color_depth(canvas) != 8 || bitmap_color_depth(screen) != 8) {
             blit(canvas, screen, 0, 0, 0, 0, 640, 480);
@@ -396,7 +413,11 @@ public:
     }
     void pointer_scare() override { scare_mouse(); }
     void pointer_unscare() override { unscare_mouse(); }
-    void pointer_move(int x, int y) override { position_mouse(x, y); }
+    void pointer_move(int x, int y) override
+    {
+        if (scaled::active()) scaled::warp(x, y);
+        else position_mouse(x, y);
+    }
 
     int mouse_buttons() override { return latch.button_held() ? 1 : 0; }
     int mouse_xpos() override
@@ -432,16 +453,17 @@ public:
     {
         set_palette_range(palette, 0, PAL_SIZE - 1, is_windowed_mode() ? FALSE : TRUE);
     }
-    // The library's own fades, or with the fast-forward held when one begins
-    // a fade of the same steps on the hurried time.
+    // The library's own fades; our own fade of the same steps when the
+    // fast-forward is held as one begins (on the hurried time), or when the
+    // enlarged picture must follow every step of the palette.
     void fade_in_to(const RGB *palette, int speed) override
     {
-        if (!fast_forward()) return fade_in(palette, speed);
+        if (!fast_forward() && !scaled::active()) return fade_in(palette, speed);
         paced_fade(black_palette, palette, std::max(1, speed));
     }
     void fade_out_from(int speed) override
     {
-        if (!fast_forward()) return fade_out(speed);
+        if (!fast_forward() && !scaled::active()) return fade_out(speed);
         PALETTE now;
         get_palette(now);
         paced_fade(now, black_palette, std::max(1, speed));

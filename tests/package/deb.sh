@@ -63,7 +63,11 @@ expected_program="./usr/games/quorv
 ./usr/share/doc/quorv/changelog.gz
 ./usr/share/doc/quorv/copyright
 ./usr/share/icons/hicolor/128x128/apps/quorv.png
+./usr/share/icons/hicolor/16x16/apps/quorv.png
+./usr/share/icons/hicolor/24x24/apps/quorv.png
+./usr/share/icons/hicolor/256x256/apps/quorv.png
 ./usr/share/icons/hicolor/32x32/apps/quorv.png
+./usr/share/icons/hicolor/48x48/apps/quorv.png
 ./usr/share/icons/hicolor/64x64/apps/quorv.png
 ./usr/share/man/man6/quorv.6.gz
 ./usr/share/metainfo/invalid.quorv.quorv.metainfo.xml"

@@ -21,7 +21,11 @@ share/applications/quorv.desktop
 share/games/quorv/quorv.dat
 share/games/quorv/quorvelin.bmp
 share/icons/hicolor/128x128/apps/quorv.png
+share/icons/hicolor/16x16/apps/quorv.png
+share/icons/hicolor/24x24/apps/quorv.png
+share/icons/hicolor/256x256/apps/quorv.png
 share/icons/hicolor/32x32/apps/quorv.png
+share/icons/hicolor/48x48/apps/quorv.png
 share/icons/hicolor/64x64/apps/quorv.png
 share/man/man6/quorv.6
 share/metainfo/invalid.quorv.quorv.metainfo.xml"
@@ -37,6 +41,8 @@ desktop-file-validate "$prefix/share/applications/quorv.desktop" >"$SMOKE_OUT/de
     fail "desktop-file-validate: $(cat "$SMOKE_OUT/desktop.log")"
 grep -qx "Exec=quorv" "$prefix/share/applications/quorv.desktop" || fail "the menu entry does not start quorv"
 grep -qx "Icon=quorv" "$prefix/share/applications/quorv.desktop" || fail "the menu entry has not the quorv icon"
+grep -qx "StartupWMClass=quorv" "$prefix/share/applications/quorv.desktop" ||
+    fail "the menu entry does not name the window's class"
 
 # --- the player: nobody may write the installed tree ---------------------------
 player=$work/player

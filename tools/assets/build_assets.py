@@ -400,6 +400,8 @@ def main():
     note_time("packed")
     write_state(args.out)
     write_icon(art_common.icon_picture(assets), args.icon)
+    import icons
+    icons.write(args.icon, os.path.join(args.out, "icons"))
     note_time("done")
 
 
