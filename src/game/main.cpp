@@ -21,17 +21,21 @@ namespace game {
 namespace {
 
 const char HELP[] =
-    "Usage: quorv [--help | --version]\n"
+    "Usage: quorv [--scale N|fill] | --help | --version\n"
     "\n"
     "The letter game show for one screen and two to six players: spin the light\n"
     "bar, pick a letter, and bank the pot when the letter is on the board.  The\n"
     "first bank to reach the target wins.  Computer players can fill the last\n"
-    "seats.  The game opens a 640x480 window; it asks for everything else on its\n"
+    "seats.  The game draws a 640x480 picture, in a window enlarged the largest\n"
+    "whole number of times the display takes; it asks for everything else on its\n"
     "own screens.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and end\n"
     "  --version      show the version and end\n"
+    "  --scale N|fill enlarge the picture N times (1 = not enlarged), or \"fill\" for\n"
+    "                 the largest 4:3 picture; also QUORV_SCALE=N; by default the\n"
+    "                 largest whole number that fits\n"
     "\n"
     "Keys:\n"
     "  the mouse        plays: the buttons, the light bar's stop and the letters\n"
