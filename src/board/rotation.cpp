@@ -36,6 +36,8 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "files.h"
+#include "pack.h"
 #include "paths.h"
 #include "quorv.h"
 #include "tables.h"
@@ -376,7 +378,14 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
         why = "the picture could not be encoded";
         return false;
     }
+    return write_bytes(path, bytes, why);
+}
 
+}  // namespace
+
+// The bytes written to path whole, the way the store is (see write_store).
+bool write_bytes(const std::string &path, const std::vector<unsigned char> &bytes, std::string &why)
+{
     const std::string target = link_target(path);
     const std::string folder = directory_of(target);
     NoFileSizeSignal no_signal;
@@ -428,6 +437,22 @@ bool write_store(const std::string &path, BITMAP *pic, const RGB *palette, std::
     }
     return true;
 }
+
+// A small file read whole (at most 1 MB), the way the store is read.
+WholeRead read_bytes(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
+{
+    static_assert(MAX_SMALL_FILE == MAX_FILE_BYTES, "the limit told is the one read");
+    switch (read_whole(path, bytes, why)) {
+    case Read::ok: return WholeRead::ok;
+    case Read::missing: return WholeRead::missing;
+    case Read::unreadable: return WholeRead::unreadable;
+    case Read::damaged: break;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? WholeRead::too_large : WholeRead::not_a_file;
+}
+
+namespace {
 
 /* ------------------------------------------------------------------ */
 /* The store kept in memory when it cannot be written                  */
@@ -598,14 +623,20 @@ int num2()
     if (quitting()) return 0;
 
     for (;;) {
-        pik();
-        if (n >= 1 && n <= PUZZLES) {
+        // A puzzle pack in play has a rotation of its own, the built-in
+        // store is left alone.
+        const bool packed = pack_in_play();
+        if (packed) pack_pik();
+        else pik();
+        const int last = packed ? pack_size() : PUZZLES;
+        if (n >= 1 && n <= last) {
             rectfill(bmp, 0, 0, 500, 100, 0);
-            textout_ex(bmp, fnt(asset::PUZZLE_FONT), catalogue[n].text, 5, 5, -1, -1);
-            o = catalogue[n].letters;
+            textout_ex(bmp, fnt(asset::PUZZLE_FONT), packed ? pack_puzzle(n).cells.c_str() : catalogue[n].text, 5, 5,
+                       -1, -1);
+            o = packed ? pack_puzzle(n).letters : catalogue[n].letters;
             return 0;
         }
-        if (n != INTERLUDE_SLOT) return 0;
+        if (n != last + 1) return 0;
         interlude();
         if (quitting()) return 0;
     }
