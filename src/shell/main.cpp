@@ -47,7 +47,7 @@ const char HELP[] =
     "  with # are left out.  The game lays each puzzle out on the board's three\n"
     "  rows of eleven cells: whole words, each row centred, a one-row puzzle on\n"
     "  the middle row.  A | in a line ends a row where you want it:\n"
-    "      SLOW AND STEADY|WINS THE RACE\n"
+    "      ONE FOR ALL|AND|ALL FOR ONE\n"
     "  A pack with a line that does not fit is refused, every such line told as\n"
     "  FILE:LINE: reason.  Each pack's place in its rotation is kept in the state\n"
     "  folder below, in a file named after its contents.  QUORV_PUZZLES, when set,\n"
