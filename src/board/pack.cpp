@@ -336,7 +336,8 @@ int read_pack_rotation(const std::string &path, int size, bool &damaged)
     std::vector<unsigned char> bytes;
     std::string why;
     const WholeRead how = path.empty() ? WholeRead::missing : read_bytes(path, bytes, why);
-    if (how == WholeRead::missing) return 1;
+    // (one that cannot be read is told when it cannot be written either)
+    if (how == WholeRead::missing || how == WholeRead::unreadable) return 1;
     // One number, the slot that comes next, and a line end.
     long slot = 0;
     size_t i = 0;
@@ -354,7 +355,8 @@ int pack_pik()
 {
     const int size = pack_size();
     if (size == 0) return 0;
-    const std::string path = pack_rotation_file(in_play.key, true);
+    std::string path = pack_rotation_file(in_play.key, true);
+    if (path.empty()) path = pack_rotation_file(in_play.key, false);   // a folder that cannot be made: told below
     int slot = unsaved.next;
     if (slot == 0) {
         bool damaged = false;
