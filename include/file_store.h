@@ -18,6 +18,7 @@
 #include <allegro.h>
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -32,6 +33,16 @@ BITMAP *read_picture_file(const std::string &path, RGB *palette, FileRead &how, 
 // or the new one, whole.  False with the reason when it cannot be done; the
 // old file is then untouched.
 bool write_picture_file(const std::string &path, BITMAP *pic, const RGB *palette, std::string &why);
+
+// Any small file of the player's, read and replaced the same way: the whole
+// of the regular file at path, of at most MAX_SMALL_FILE bytes (why says why
+// when it is unreadable; a FIFO in its place is refused, not waited on) ...
+constexpr long MAX_SMALL_FILE = 1L << 20;
+enum class WholeRead { ok, missing, unreadable, not_a_file, too_large };
+WholeRead read_bytes(const std::string &path, std::vector<unsigned char> &bytes, std::string &why);
+// ... and the file at path replaced whole by bytes (a link in its place is
+// followed); false with the reason when it cannot be, the old file untouched.
+bool write_bytes(const std::string &path, const std::vector<unsigned char> &bytes, std::string &why);
 
 // A copy of the picture that could not be written, kept for this run and
 // read back in its file's place; one at a time.

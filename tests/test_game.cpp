@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "catalogue.h"
 #include "headless.h"
+#include "pack.h"
 #include "quorv.h"
 #include "tables.h"
 #include "pictures.h"
@@ -190,6 +194,10 @@ struct Referee {
     int feature_pos = 0;   // the lit position when a feature of this stop opened
     int slot = 0;
     int next_slot = 1;            // the shipped store starts the rotation at slot 1
+    // A puzzle pack played instead of the built-in puzzles: its boards (33
+    // cells each) in its order; the interludes seen between its rounds.
+    std::vector<std::string> pack;
+    int interludes = 0;
     std::string picked;           // letters picked in this puzzle
     std::vector<int> clips;       // the announcer clips the rules call for, in order
     int winner = 0;               // the first seat whose bank reached the target
@@ -228,7 +236,12 @@ struct Referee {
     bool computer(int s) const { return s > seats - computers; }
     bool humans_turn() const { return !computer(seat); }
     int next_seat(int s) const { return s == seats ? 1 : s + 1; }
-    std::string text() const { return slot >= 1 && slot <= PUZZLES ? catalogue[slot].text : ""; }
+    int last_slot() const { return pack.empty() ? PUZZLES : static_cast<int>(pack.size()); }
+    std::string text() const
+    {
+        if (slot < 1 || slot > last_slot()) return "";
+        return pack.empty() ? catalogue[slot].text : pack[slot - 1];
+    }
     bool in_puzzle(char letter) const { return text().find(letter) != std::string::npos; }
     bool solved() const
     {
@@ -376,6 +389,9 @@ struct Referee {
         case 800:
             if (phase == SOLVED_DUE) phase = SOLVED;
             break;
+        case 10000:
+            if (pix::shows(screen, asset::INTERLUDE, asset::INTERLUDE_X, asset::INTERLUDE_Y)) interludes++;
+            break;
         default: break;
         }
     }
@@ -385,7 +401,7 @@ struct Referee {
     {
         if (phase != NEXT_PUZZLE && puzzles > 0) fault("a new puzzle before this one was solved");
         slot = next_slot;
-        next_slot = slot == PUZZLES ? 1 : slot + 1;
+        next_slot = slot == last_slot() ? 1 : slot + 1;
         picked.clear();
         puzzles++;
         board_due = true;
@@ -668,18 +684,50 @@ struct GameResult {
     long virtual_ms;
 };
 
-// A whole game refereed from the first spin to the win dialog.
-GameResult referee_game(drv::Driver &drv, Referee &ref)
+// A whole game refereed from the first spin to the win dialog; with a pack's
+// text, the game plays that pack (--puzzles), its rotation kept in a state
+// folder of the game folder's own.
+GameResult referee_game(drv::Driver &drv, Referee &ref, const std::string &pack_text = "")
 {
     drv::GameDir gd;
+    const std::string pack_path = gd.dir + "/pack.txt", state_home = gd.dir + "/player-state";
+    std::string option = "--puzzles", path_arg = pack_path, store_before;
+    const char *old_home = std::getenv("XDG_STATE_HOME");
+    const std::string kept_home = old_home ? old_home : "";
+    if (!pack_text.empty()) {
+        std::ofstream(pack_path, std::ios::binary) << pack_text;
+        std::ifstream in(gd.state(), std::ios::binary);
+        store_before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        setenv("XDG_STATE_HOME", state_home.c_str(), 1);
+    }
     drv.idle_limit_ms = 4L * 3600 * 1000;   // the referee's own watchdog ends a game that stalls
     drv::walk_to_game(drv, ref.mode, ref.seats, ref.computers, ref.target < 60000 ? 60000 : ref.target);
     drv.on_wait_hook = [&](int ms) { ref.on_wait(ms); };
     drv.on_present_hook = [&] { ref.on_present(); };
     const auto started = std::chrono::steady_clock::now();
     std::string exe = gd.exe();
-    char *argv[] = {exe.data(), nullptr};
-    game_main(1, argv);
+    std::vector<char *> argv = {exe.data()};
+    if (!pack_text.empty()) argv.insert(argv.end(), {option.data(), path_arg.data()});
+    const int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+    game_main(argc, argv.data());
+    if (!pack_text.empty()) {
+        if (old_home) setenv("XDG_STATE_HOME", kept_home.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+        std::ifstream in(gd.state(), std::ios::binary);
+        const std::string store_after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(store_after, store_before) << "the built-in store while a pack is played";
+        // the pack's own file holds the slot after the last one started
+        int files = 0;
+        std::string next;
+        for (const auto &e : std::filesystem::directory_iterator(state_home + "/quorv")) {
+            std::ifstream f(e.path(), std::ios::binary);
+            next.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+            files++;
+        }
+        EXPECT_EQ(files, 1);
+        EXPECT_EQ(next, std::to_string(ref.slot + 1) + "\n");
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     drv.on_wait_hook = nullptr;
     drv.on_present_hook = nullptr;
@@ -781,6 +829,34 @@ TEST_P(ManySeeds, WholeGamesRefereeCleanAtEverySkill)
     EXPECT_GT(human_picks, 100);
     std::printf("many seeds, mode %d: 20 games, %d puzzles, %d picks by computers, %d by humans; %.2f CPU s\n", mode,
                 puzzles, computer_picks, human_picks, double(std::clock() - started) / CLOCKS_PER_SEC);
+}
+
+// Whole games with a puzzle pack instead of the built-in puzzles, at each
+// computer skill in both modes: its puzzles stand on the board in its order
+// (the referee checks every board against the pack's layout), the interlude
+// comes after each full round, and the built-in store is never written.
+TEST(WholeGame, APackIsPlayedLikeTheBuiltInPuzzlesAtEverySkillInBothModes)
+{
+    const std::string text = "# two puzzles a round\nzz top\none for all|and|all for one\n";
+    const Pack pack = read_pack("pack.txt", reinterpret_cast<const unsigned char *>(text.data()), text.size());
+    ASSERT_TRUE(pack.ok());
+    int interludes = 0, puzzles = 0;
+    for (int mode = 1; mode <= 2; mode++)
+        for (int skill = 0; skill < 3; skill++) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", skill " << skill);
+            drv::Driver drv;
+            Referee ref(drv, 3, 2, mode, 60000, 500u + 10u * mode + skill);
+            ref.skill = skill;
+            for (const PackPuzzle &p : pack.puzzles) ref.pack.push_back(p.cells);
+            referee_game(drv, ref, text);
+            EXPECT_GT(ref.computer_picks, 0);
+            EXPECT_EQ(ref.interludes, (ref.puzzles - 1) / 2) << "one after each round of two";
+            interludes += ref.interludes;
+            puzzles += ref.puzzles;
+            if (HasFailure()) return;
+        }
+    EXPECT_GT(interludes, 0);
+    std::printf("packs: 6 games, %d puzzles, %d interludes\n", puzzles, interludes);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, ManySeeds, ::testing::Values(1, 2),

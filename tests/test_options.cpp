@@ -40,7 +40,7 @@ TEST(Options, HelpAndVersionAnswerWithoutStartingTheGame)
         std::vector<std::string> says;   // each must be in the answer
     };
     const std::vector<std::string> help = {
-        "Usage: quorv [--scale N|fill] | --help | --version", "--help", "--version", "--scale", "QUORV_SCALE",
+        "Usage: quorv [--scale N|fill] [--puzzles PACK]", "--help", "--version", "--scale", "QUORV_SCALE",
         // the keys, as a player uses them
         "the mouse", "A to Z", "Space or Enter", "stops the light bar", "M   ", "opens the menu",
         "Tab, held", "right mouse", "Escape, held", "leaves the game", "F1, held", "silences the announcer",

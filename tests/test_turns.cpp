@@ -44,6 +44,8 @@ TEST(Turns, ClicksDuringAComputersTurnPickNothing)
     drv::Driver drv;
     drv::GameDir gd;
     drv::walk_to_game(drv, 1, 2, 1, 60000);
+    // one random sequence, so that the computer's turns and stops are the same every run
+    drv.when([&] { return drv.count_played(74) > 0; }, [](drv::Input &) { std::srand(5); }, "seed");
     int stops = 0, pops = 0, double_picks = 0, lit_while_computer = 0, computer_presents = 0;
     drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
         if (ev.stop) return;

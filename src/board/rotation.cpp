@@ -34,6 +34,7 @@
 
 #include "catalogue.h"
 #include "file_store.h"
+#include "pack.h"
 #include "paths.h"
 #include "quorv.h"
 #include "tables.h"
@@ -188,14 +189,20 @@ int num2()
     if (quitting()) return 0;
 
     for (;;) {
-        pik();
-        if (n >= 1 && n <= PUZZLES) {
+        // A puzzle pack in play has a rotation of its own, the built-in
+        // store is left alone.
+        const bool packed = pack_in_play();
+        if (packed) pack_pik();
+        else pik();
+        const int last = packed ? pack_size() : PUZZLES;
+        if (n >= 1 && n <= last) {
             rectfill(bmp, 0, 0, 500, 100, 0);
-            textout_ex(bmp, fnt(asset::PUZZLE_FONT), catalogue[n].text, 5, 5, -1, -1);
-            o = catalogue[n].letters;
+            textout_ex(bmp, fnt(asset::PUZZLE_FONT), packed ? pack_puzzle(n).cells.c_str() : catalogue[n].text, 5, 5,
+                       -1, -1);
+            o = packed ? pack_puzzle(n).letters : catalogue[n].letters;
             return 0;
         }
-        if (n != INTERLUDE_SLOT) return 0;
+        if (n != last + 1) return 0;
         interlude();
         if (quitting()) return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pack.h"
 #include "paths.h"
 
 namespace game {
@@ -153,6 +154,7 @@ void reset_to_start()
     std::memset(tmp, 0, sizeof tmp);
     endwww = reve = doud = grbo = bounc = ban = bonc = 0;
     grkk = grre = jummp = 0;
+    forget_pack();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "assets.h"
+#include "pack.h"
 #include "paths.h"
 #include "quorv.h"
 #include "tables.h"
@@ -21,7 +22,9 @@ namespace game {
 namespace {
 
 const char HELP[] =
-    "Usage: quorv [--scale N|fill] | --help | --version\n"
+    "Usage: quorv [--scale N|fill] [--puzzles PACK]\n"
+    "       quorv --check-puzzles PACK\n"
+    "       quorv --help | --version\n"
     "\n"
     "The letter game show for one screen and two to six players: spin the light\n"
     "bar, pick a letter, and bank the pot when the letter is on the board.  The\n"
@@ -31,11 +34,29 @@ const char HELP[] =
     "own screens.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and end\n"
-    "  --version      show the version and end\n"
-    "  --scale N|fill enlarge the picture N times (1 = not enlarged), or \"fill\" for\n"
-    "                 the largest 4:3 picture; also QUORV_SCALE=N; by default the\n"
-    "                 largest whole number that fits\n"
+    "  -h, --help              show this help and end\n"
+    "  --version               show the version and end\n"
+    "  --puzzles PACK          play the puzzles of a puzzle pack instead of the\n"
+    "                          built-in forty: a file, or the name of a pack that\n"
+    "                          comes with the game (everyday)\n"
+    "  --check-puzzles PACK    check a pack and show each puzzle as it will stand\n"
+    "                          on the board, without playing\n"
+    "  --scale N|fill          enlarge the picture N times (1 = not enlarged), or\n"
+    "                          \"fill\" for the largest 4:3 picture; also\n"
+    "                          QUORV_SCALE=N; by default the largest whole number\n"
+    "                          that fits\n"
+    "\n"
+    "Puzzle packs:\n"
+    "  A pack is a UTF-8 text file of one puzzle a line: letters A to Z and\n"
+    "  spaces (lower case counts as upper case); blank lines and lines starting\n"
+    "  with # are left out.  The game lays each puzzle out on the board's three\n"
+    "  rows of eleven cells: whole words, each row centred, a one-row puzzle on\n"
+    "  the middle row.  A | in a line ends a row where you want it:\n"
+    "      ONE FOR ALL|AND|ALL FOR ONE\n"
+    "  A pack with a line that does not fit is refused, every such line told as\n"
+    "  FILE:LINE: reason.  Each pack's place in its rotation is kept in the state\n"
+    "  folder below, in a file named after its contents.  QUORV_PUZZLES, when set,\n"
+    "  names the pack to play when --puzzles does not.\n"
     "\n"
     "Keys:\n"
     "  the mouse        plays: the buttons, the light bar's stop and the letters\n"
@@ -53,16 +74,19 @@ const char HELP[] =
     "  packaged game /usr/share/games/quorv).  The game keeps each player's\n"
     "  rotation in $XDG_STATE_HOME/quorv/ (~/.local/state/quorv/ when that is not\n"
     "  set), unless it runs from a folder of its own that the player may write.\n"
+    "  The packs that come with the game are in its data folder, in puzzles/.\n"
     "\n"
     "See quorv(6) for more.\n";
 
 // The command line, read before anything of the library starts: --help and
-// --version answer on the terminal; anything else is refused.  -1 to play,
-// else the status to end with.
+// --version answer on the terminal, --check-puzzles checks a pack there, and
+// --puzzles (or QUORV_PUZZLES) puts a pack in play once it is checked;
+// anything else is refused.  -1 to play, else the status to end with.
 int command_line(int argc, char **argv)
 {
-    if (argc < 2 || !argv) return -1;
-    for (int n = 1; n < argc; n++) {
+    const char *argv0 = argc > 0 && argv ? argv[0] : nullptr;
+    const char *puzzles = nullptr, *check = nullptr, *unknown = nullptr, *needs = nullptr;
+    for (int n = 1; n < argc && argv; n++) {
         const char *arg = argv[n] ? argv[n] : "";
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::fputs(HELP, stdout);
@@ -72,10 +96,38 @@ int command_line(int argc, char **argv)
             std::printf("quorv %s\n", QUORV_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
+        // --puzzles PACK or --puzzles=PACK, and the same for --check-puzzles
+        const struct {
+            const char *name;
+            const char **value;
+        } takes[] = {{"--puzzles", &puzzles}, {"--check-puzzles", &check}};
+        bool taken = false;
+        for (const auto &t : takes) {
+            const size_t len = std::strlen(t.name);
+            if (std::strncmp(arg, t.name, len) != 0 || (arg[len] != '=' && arg[len] != '\0')) continue;
+            *t.value = arg[len] == '=' ? arg + len + 1 : n + 1 < argc && argv[n + 1] ? argv[++n] : "";
+            if (!**t.value && !needs) needs = arg;
+            taken = true;
+        }
+        if (taken) continue;
+        if (!unknown) unknown = arg;
     }
-    std::fprintf(stderr, "quorv: unknown %s '%s' (quorv --help lists the options)\n",
-                 argv[1] && argv[1][0] == '-' ? "option" : "argument", argv[1] ? argv[1] : "");
-    return 2;
+    if (unknown) {
+        std::fprintf(stderr, "quorv: unknown %s '%s' (quorv --help lists the options)\n",
+                     unknown[0] == '-' ? "option" : "argument", unknown);
+        return 2;
+    }
+    if (needs) {
+        std::fprintf(stderr, "quorv: %s needs a puzzle pack: a file, or the name of a pack that comes with the game\n",
+                     needs);
+        return 2;
+    }
+    if (check) return check_pack_command(check, argv0);
+    forget_pack();
+    const char *from_env = std::getenv("QUORV_PUZZLES");
+    if (puzzles) return choose_pack(puzzles, argv0, nullptr);
+    if (from_env && *from_env) return choose_pack(from_env, argv0, "QUORV_PUZZLES");
+    return -1;
 }
 
 // How a game ended, as seen by the loops that unwind it.

@@ -367,7 +367,11 @@ bool write_picture_file(const std::string &path, BITMAP *pic, const RGB *palette
         why = "the picture could not be encoded";
         return false;
     }
+    return write_bytes(path, bytes, why);
+}
 
+bool write_bytes(const std::string &path, const std::vector<unsigned char> &bytes, std::string &why)
+{
     const std::string target = link_target(path);
     const std::string folder = folder_of(target);
     const std::string kind = not_regular_kind(target);
@@ -421,6 +425,20 @@ bool write_picture_file(const std::string &path, BITMAP *pic, const RGB *palette
         close(dir);
     }
     return true;
+}
+
+WholeRead read_bytes(const std::string &path, std::vector<unsigned char> &bytes, std::string &why)
+{
+    static_assert(MAX_SMALL_FILE == MAX_FILE_BYTES, "the limit told is the one read");
+    switch (read_whole(path, bytes, why)) {
+    case FileRead::ok: return WholeRead::ok;
+    case FileRead::missing: return WholeRead::missing;
+    case FileRead::unreadable: return WholeRead::unreadable;
+    case FileRead::not_regular: return WholeRead::not_a_file;
+    case FileRead::damaged: break;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? WholeRead::too_large : WholeRead::not_a_file;
 }
 
 /* ------------------------------------------------------------------ */

@@ -148,6 +148,13 @@ std::string user_state_folder()
     return join(without_trailing_slashes(home), ".local/state/quorv");
 }
 
+std::string user_state_folder(bool make)
+{
+    const std::string folder = user_state_folder();
+    if (!make || folder.empty()) return folder;
+    return make_folders(folder) ? folder : "";
+}
+
 Places find_places(const char *argv0)
 {
     const std::string folder = program_folder(argv0);

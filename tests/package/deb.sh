@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages as a Debian games packager checks them: dpkg-buildpackage
 # makes quorv (the program, for this architecture) and quorv-data (the asset
-# file and the shipped state file, for all); lintian -EvIL +pedantic finds no
-# error or warning in either; each holds exactly its files, in /usr/games and
-# /usr/share/games/quorv; the program is hardened and stripped; both install
-# with dpkg into a scratch root, where the program answers --help and
-# --version without a display, the menu entry and the metainfo are valid, and
-# the game starts from /usr/games, finds its data and ends on Escape.
+# file, the shipped state file and the puzzle pack, for all); lintian -EvIL
+# +pedantic finds no error or warning in either; each holds exactly its files,
+# in /usr/games and /usr/share/games/quorv; the program is hardened and
+# stripped; both install with dpkg into a scratch root, where the program
+# answers --help and --version and checks the shipped puzzle pack by its name
+# without a display, the menu entry and the metainfo are valid, and the game
+# starts from /usr/games, finds its data and ends on Escape.
 #   deb.sh SOURCE-FOLDER OUTPUT-FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -74,6 +75,7 @@ expected_program="./usr/games/quorv
 expected_data="./usr/share/doc/quorv-data/CREDITS.md
 ./usr/share/doc/quorv-data/changelog.gz
 ./usr/share/doc/quorv-data/copyright
+./usr/share/games/quorv/puzzles/everyday.txt
 ./usr/share/games/quorv/quorv.dat
 ./usr/share/games/quorv/quorvelin.bmp"
 [ "$(files "$deb")" = "$expected_program" ] || fail "files in quorv: $(files "$deb" | tr '\n' ' ')"
@@ -116,6 +118,17 @@ for s in --help --version "A to Z" "Escape, held" "F1, held" "Tab, held" /usr/sh
 done
 [ "$(env -u DISPLAY "$program" --version 2>&1)" = "quorv $version" ] ||
     fail "quorv --version says '$(env -u DISPLAY "$program" --version 2>&1)', the changelog $version"
+# the shipped puzzle pack, found by its name and checked whole, without a display
+pack_status=0
+env -u DISPLAY HOME="$out/check-home" "$program" --check-puzzles everyday >"$out/pack.txt" 2>&1 || pack_status=$?
+[ "$pack_status" = 0 ] || fail "quorv --check-puzzles everyday: status $pack_status: $(head -5 "$out/pack.txt")"
+pack_end=$(tail -1 "$out/pack.txt")
+case $pack_end in
+"$root/usr/share/games/quorv/puzzles/everyday.txt: "[0-9]*" puzzles, every one fits the board;"*) ;;
+*) fail "quorv --check-puzzles everyday ends with: $pack_end" ;;
+esac
+pack_count=${pack_end#*everyday.txt: }
+[ "${pack_count%% *}" -ge 200 ] || fail "the shipped pack has ${pack_count%% *} puzzles, fewer than 200"
 metainfo=$root/usr/share/metainfo/invalid.quorv.quorv.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 grep -q "^## $version " "$top/NEWS.md" || fail "NEWS.md has no entry for $version"

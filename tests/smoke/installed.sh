@@ -18,6 +18,7 @@ trap 'chmod -R u+w "$prefix" 2>/dev/null; walk_cleanup' EXIT
 # --- what the install puts where ------------------------------------------------
 expected="games/quorv
 share/applications/quorv.desktop
+share/games/quorv/puzzles/everyday.txt
 share/games/quorv/quorv.dat
 share/games/quorv/quorvelin.bmp
 share/icons/hicolor/128x128/apps/quorv.png
