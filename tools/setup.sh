@@ -25,7 +25,7 @@ build=${QUORV_BUILD_DIR:-build}
 case $build in /*) ;; *) build=$top/$build ;; esac
 
 game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev python3 python3-pil python3-numpy
-               fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
+               libx11-xcb-dev libxcb-shm0-dev fonts-dejavu-core fonts-dejavu-extra espeak-ng sox)
 # (llvm for llvm-symbolizer: without it the sanitizers' reports have no
 # function names, and the suppressions of the libraries' known leaks, which
 # name functions, match nothing)

@@ -5,14 +5,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -22,9 +22,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 
 #include "platform.h"
 #include "platform_scaled.h"
@@ -69,6 +71,7 @@ bool lut_set = false;
 XImage *stage = nullptr;
 XShmSegmentInfo shm = {};
 bool stage_shm = false;
+size_t stage_bytes = 0;               // the shared staging memory's length
 bool stage_pending = false;          // the server may still be reading the staging image
 std::vector<uint32_t> stage_plain;
 
@@ -155,7 +158,7 @@ void free_stage()
     if (stage_shm) {
         XShmDetach(dpy, &shm);
         XSync(dpy, False);
-        shmdt(shm.shmaddr);
+        munmap(shm.shmaddr, stage_bytes);
         stage->data = nullptr;
     } else {
         stage->data = nullptr;
@@ -166,6 +169,34 @@ void free_stage()
     stage = nullptr;
 }
 
+// Memory shared with the server through a file descriptor (the shared
+// memory extension's version 1.2), not a System V segment: nothing of it
+// outlives the game, however the game ends.  False when the server cannot.
+bool share_by_fd(size_t bytes, void *&at)
+{
+    int major = 0, minor = 0;
+    Bool pixmaps = False;
+    if (!XShmQueryVersion(dpy, &major, &minor, &pixmaps) || major < 1 || (major == 1 && minor < 2)) return false;
+    const int fd = memfd_create("quorv-picture", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    at = ftruncate(fd, static_cast<off_t>(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                       : MAP_FAILED;
+    if (at == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    xcb_connection_t *conn = XGetXCBConnection(dpy);
+    shm.shmseg = xcb_generate_id(conn);
+    // (the request takes the descriptor and closes it once sent)
+    xcb_generic_error_t *error = xcb_request_check(conn, xcb_shm_attach_fd_checked(conn, shm.shmseg, fd, 0));
+    if (error) {
+        std::free(error);
+        munmap(at, bytes);
+        return false;
+    }
+    return true;
+}
+
 bool make_stage(int width)
 {
     free_stage();
@@ -173,23 +204,15 @@ bool make_stage(int width)
     if (XShmQueryExtension(dpy)) {
         stage = XShmCreateImage(dpy, visual, depth, ZPixmap, nullptr, &shm, width, kStageRows);
         if (stage) {
-            // The segment goes away with the last of us and the server to
-            // let go of it, whatever way the game ends.
-            shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(stage->bytes_per_line) * kStageRows, IPC_CREAT | 0600);
-            void *at = shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void *>(-1);
-            bool ok = at != reinterpret_cast<void *>(-1);
-            if (ok) {
+            stage_bytes = static_cast<size_t>(stage->bytes_per_line) * kStageRows;
+            void *at = nullptr;
+            if (share_by_fd(stage_bytes, at)) {
+                shm.shmid = -1;
                 shm.shmaddr = stage->data = static_cast<char *>(at);
                 shm.readOnly = False;
-                ok = XShmAttach(dpy, &shm);
-                XSync(dpy, False);
-            }
-            if (shm.shmid >= 0) shmctl(shm.shmid, IPC_RMID, nullptr);
-            if (ok) {
                 stage_shm = true;
                 return true;
             }
-            if (at != reinterpret_cast<void *>(-1)) shmdt(at);
             stage->data = nullptr;
             XDestroyImage(stage);
             stage = nullptr;
