@@ -594,7 +594,10 @@ void Soak::solved_or_dialog()
             fail("the win dialog opened though no pick or grab bonus had just brought a bank to the target");
         expect_dialog = false;
         dialogs++;
-        if (opt.until_win || rng() % 3 != 0) {
+        // The last game plays on when the run is still short of its puzzles,
+        // so that every seed plays them all.
+        const bool last_game_short = !opt.until_win && games_started == opt.games && puzzles < opt.puzzles;
+        if (opt.until_win || (!last_game_short && rng() % 3 != 0)) {
             screen_click = DIALOG_NEW_GAME;
             ask_new_game();
         } else {
