@@ -317,7 +317,16 @@ int main(int argc, char **argv)
     std::srand(7);
     Tour tour(drv, argv[1]);
     drv::walk_to_game(drv, 1, SEATS, COMPUTERS, 60000);
-    drv.on_sound_hook = [&](const drv::SoundEvent &ev) { tour.on_sound(ev); };
+    // The game seeds its draws from the clock at start; the tour's run is the
+    // same every time from the game's music on.
+    bool seeded = false;
+    drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
+        if (!seeded && !ev.stop && ev.asset == 74) {
+            std::srand(7);
+            seeded = true;
+        }
+        tour.on_sound(ev);
+    };
     drv.on_wait_hook = [&](int ms) { tour.on_wait(ms); };
     drv.on_present_hook = [&] { tour.on_present(); };
     std::string exe = gd.exe();
