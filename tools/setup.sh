@@ -30,8 +30,11 @@ game_packages=(build-essential cmake ninja-build pkg-config liballegro4-dev pyth
 # function names, and the suppressions of the libraries' known leaks, which
 # name functions, match nothing)
 # (debhelper, lintian and appstream for the Debian packages' build and checks)
+# (time and libxdamage1 for the bench scripts' short forms: /usr/bin/time, and the probe that
+# watches the window's changes)
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick desktop-file-utils file
-               clang libclang-rt-14-dev llvm valgrind debhelper lintian appstream shellcheck pyflakes3 clang-format)
+               clang libclang-rt-14-dev llvm valgrind debhelper lintian appstream shellcheck pyflakes3 clang-format
+               time libxdamage1)
 packages=("${game_packages[@]}")
 [ "$what" = test ] && packages+=("${test_packages[@]}")
 
