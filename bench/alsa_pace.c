@@ -28,8 +28,9 @@ static struct timespec first_write;
 int snd_pcm_hw_params_set_rate_near(void *pcm, void *params, unsigned *val, int *dir)
 {
     static int (*real)(void *, void *, unsigned *, int *);
-    if (!real) real = (int (*)(void *, void *, unsigned *, int *))dlvsym(alsa(), "snd_pcm_hw_params_set_rate_near",
-                                                                          "ALSA_0.9.0rc4");
+    if (!real)
+        real = (int (*)(void *, void *, unsigned *, int *))dlvsym(alsa(), "snd_pcm_hw_params_set_rate_near",
+                                                                  "ALSA_0.9.0rc4");
     int r = real(pcm, params, val, dir);
     stream_rate = *val;
     return r;
@@ -38,7 +39,7 @@ int snd_pcm_hw_params_set_rate_near(void *pcm, void *params, unsigned *val, int 
 pace_sframes snd_pcm_writei(void *pcm, const void *buffer, pace_uframes size)
 {
     static pace_sframes (*real)(void *, const void *, pace_uframes);
-    if (!real) real = (pace_sframes (*)(void *, const void *, pace_uframes))dlvsym(alsa(), "snd_pcm_writei", "ALSA_0.9");
+    if (!real) real = (pace_sframes(*)(void *, const void *, pace_uframes))dlvsym(alsa(), "snd_pcm_writei", "ALSA_0.9");
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     if (frames_written == 0) first_write = now;

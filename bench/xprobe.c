@@ -219,7 +219,7 @@ int main(int argc, char **argv)
         double *lat = calloc(count, sizeof *lat);
         for (int n = 0; n < count; n++) {
             move(x, y);
-            sleep_ms(250 + (n * 37) % 20);   /* presses at every phase of a pass */
+            sleep_ms(250 + (n * 37) % 20); /* presses at every phase of a pass */
             drain();
             double t0 = now_ms();
             button(1);
@@ -234,8 +234,8 @@ int main(int argc, char **argv)
             printf("press to first change: none of %d answered\n", count);
             return 1;
         }
-        printf("press to first change: median %.2f ms, 95th percentile %.2f ms (%d of %d answered)\n",
-               lat[got / 2], lat[(int)(got * 0.95 < got - 1 ? got * 0.95 : got - 1)], got, count);
+        printf("press to first change: median %.2f ms, 95th percentile %.2f ms (%d of %d answered)\n", lat[got / 2],
+               lat[(int)(got * 0.95 < got - 1 ? got * 0.95 : got - 1)], got, count);
         return 0;
     }
     if (strcmp(what, "frames") == 0 && argc >= 7) {
@@ -264,9 +264,10 @@ int main(int argc, char **argv)
         }
         double mean = sum / gaps, sd = sq / gaps - mean * mean;
         qsort(gap, gaps, sizeof *gap, by_value);
-        printf("frames: %.2f changes a second; gaps median %.2f ms, min %.2f, max %.2f, sd %.2f; %d of %d under 15 ms\n",
-               gaps * 1000.0 / (at[count - 1] - at[0]), gap[gaps / 2], gap[0], gap[gaps - 1],
-               sd > 0 ? sqrt(sd) : 0, short_gaps, gaps);
+        printf(
+            "frames: %.2f changes a second; gaps median %.2f ms, min %.2f, max %.2f, sd %.2f; %d of %d under 15 ms\n",
+            gaps * 1000.0 / (at[count - 1] - at[0]), gap[gaps / 2], gap[0], gap[gaps - 1], sd > 0 ? sqrt(sd) : 0,
+            short_gaps, gaps);
         return 0;
     }
     if (strcmp(what, "still") == 0 && argc >= 7) {

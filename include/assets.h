@@ -11,7 +11,7 @@
 
 namespace game {
 
-constexpr int ASSET_COUNT = asset::COUNT;   // objects 0..220
+constexpr int ASSET_COUNT = asset::COUNT;  // objects 0..220
 
 // The packfile password of the asset file (a build setting).
 const char *asset_password();
@@ -32,12 +32,12 @@ extern KnownAssets built_assets;
 enum class AssetTrouble {
     none,
     not_found,
-    not_regular,         // a folder, a FIFO, a device, a socket
+    not_regular,  // a folder, a FIFO, a device, a socket
     permission_denied,
-    unreadable,          // any other failure to open it
-    too_short,           // it ends before its objects do (cut short, or empty)
-    wrong_password,      // its first bytes are not the game's password's: or it is no asset file at all
-    damaged,             // the objects are not the game's, or not whole
+    unreadable,      // any other failure to open it
+    too_short,       // it ends before its objects do (cut short, or empty)
+    wrong_password,  // its first bytes are not the game's password's: or it is no asset file at all
+    damaged,         // the objects are not the game's, or not whole
 };
 // The trouble in a few words for the one line the game says ("not found").
 const char *asset_trouble_words(AssetTrouble t);

@@ -20,7 +20,7 @@ struct Band {
 struct Bands {
     const Band *rows;
     int count;
-    int at(int n) const   // the value of the band holding n, or -1 for none
+    int at(int n) const  // the value of the band holding n, or -1 for none
     {
         for (int b = 0; b < count; b++)
             if (n >= rows[b].lo && n <= rows[b].hi) return rows[b].value;
@@ -28,11 +28,7 @@ struct Bands {
     }
 };
 
-template <int N>
-constexpr Bands bands(const Band (&rows)[N])
-{
-    return {rows, N};
-}
+template <int N> constexpr Bands bands(const Band (&rows)[N]) { return {rows, N}; }
 
 // How one method chooses: its knowledge thresholds by letter count `o` and
 // its draw ranges by draw count `x8`.
@@ -41,8 +37,8 @@ struct Method {
     Bands ranges;
 };
 
-extern const Method full_method;   // alfa's; the reveal feature draws with its ranges
-extern const Method method_b;      // notsmartb's
+extern const Method full_method;  // alfa's; the reveal feature draws with its ranges
+extern const Method method_b;     // notsmartb's
 
 // The choice loop of alfa and notsmartb: the knowledge test, the draw and
 // the examination, until a pick, a colour that is no key (no pick), or the

@@ -17,7 +17,7 @@ public:
 
 private:
     uint64_t lane_[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL, 0x082EFA98EC4E6C89ULL};
-    unsigned char held_[32];    // the start of a block not yet whole
+    unsigned char held_[32];  // the start of a block not yet whole
     size_t held_size_ = 0;
     uint64_t total_ = 0;
 };

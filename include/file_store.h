@@ -48,7 +48,7 @@ bool write_bytes(const std::string &path, const std::vector<unsigned char> &byte
 // read back in its file's place; one at a time.
 void keep_picture_in_memory(const std::string &path, BITMAP *pic, const RGB *palette);
 void forget_picture_in_memory();
-BITMAP *picture_in_memory(const std::string &path, RGB *palette);   // a new copy, or nullptr
+BITMAP *picture_in_memory(const std::string &path, RGB *palette);  // a new copy, or nullptr
 
 // While one lives, a write past the file-size limit fails (EFBIG) instead of
 // ending the program with SIGXFSZ: the state file's own, and the warnings

@@ -29,16 +29,16 @@ constexpr int PACK_ROWS = 3, PACK_COLUMNS = 11, PACK_CELLS = PACK_ROWS * PACK_CO
 constexpr int MAX_PACK_PUZZLES = 10000;
 
 struct PackPuzzle {
-    int line;             // its line in the file, from 1
-    std::string cells;    // 33 characters, row by row: 'A'..'Z' or ' ' (blank)
-    int letters;          // letter cells, repeats counted
+    int line;           // its line in the file, from 1
+    std::string cells;  // 33 characters, row by row: 'A'..'Z' or ' ' (blank)
+    int letters;        // letter cells, repeats counted
 };
 
 struct Pack {
-    std::string file;                  // the file, as the messages name it
+    std::string file;  // the file, as the messages name it
     std::vector<PackPuzzle> puzzles;
-    std::vector<std::string> errors;   // "FILE:LINE: reason", or "FILE: reason" for the whole file
-    uint64_t key = 0;                  // the digest of the contents
+    std::vector<std::string> errors;  // "FILE:LINE: reason", or "FILE: reason" for the whole file
+    uint64_t key = 0;                 // the digest of the contents
     bool ok() const { return errors.empty() && !puzzles.empty(); }
 };
 
@@ -66,7 +66,7 @@ void play_pack(const Pack &pack);
 void forget_pack();
 bool pack_in_play();
 int pack_size();
-const PackPuzzle &pack_puzzle(int slot);   // slot 1..pack_size()
+const PackPuzzle &pack_puzzle(int slot);  // slot 1..pack_size()
 
 // The file that keeps where the pack with this key stands, in the player's
 // state folder ("" when there is none); the folder is made when make is true.

@@ -41,9 +41,9 @@ std::string program_folder(const char *argv0);
 std::string user_state_folder(bool make);
 
 struct Places {
-    std::string assets;       // the asset file "quorv.dat"
-    std::string state;        // the state file "quorvelin.bmp" the game reads and writes
-    std::string state_seed;   // the shipped state file read while state does not exist yet ("" if none)
+    std::string assets;      // the asset file "quorv.dat"
+    std::string state;       // the state file "quorvelin.bmp" the game reads and writes
+    std::string state_seed;  // the shipped state file read while state does not exist yet ("" if none)
 };
 
 // The files of the program started as argv0.

@@ -47,9 +47,9 @@ public:
     void key(int scancode, bool down);
     // What the game's polls see.
     bool button_held();
-    bool pressed_at(int &x, int &y);    // where a latched press went down, while it is shown
+    bool pressed_at(int &x, int &y);  // where a latched press went down, while it is shown
     bool key_held(int scancode);
-    bool take_press(int scancode);      // a press of a typed key waiting for the game: taken
+    bool take_press(int scancode);  // a press of a typed key waiting for the game: taken
     // A rest between passes begins: a latched press already shown is spent.
     void rest_begins();
     // A wait of the game's own (wait(), never yield()): between these two
@@ -93,7 +93,7 @@ private:
     bool looked_ = false;       // the button was polled since the last rest began
     bool fixed_pause_ = false;  // the pause under way follows no poll
     Press presses_[KEY_MAX];
-    long pass_ = 0;            // passes begun so far
+    long pass_ = 0;  // passes begun so far
 };
 
 class Backend {
@@ -129,7 +129,7 @@ public:
     // The rest between two polls of a waiting screen: 20 ms, or less when
     // input arrives first.
     virtual void yield() = 0;
-    virtual void present(BITMAP *canvas) = 0; // canvas onto the screen at (0, 0)
+    virtual void present(BITMAP *canvas) = 0;  // canvas onto the screen at (0, 0)
     virtual void pointer_show(BITMAP *where) = 0;
     virtual void pointer_scare() = 0;
     virtual void pointer_unscare() = 0;
@@ -161,7 +161,7 @@ public:
 
 // The backend in use; the Allegro one unless a test driver installed its own.
 Backend &backend();
-void install_backend(Backend *b);   // nullptr puts the Allegro backend back
+void install_backend(Backend *b);  // nullptr puts the Allegro backend back
 
 // Short forms used throughout the game.
 inline void pause_ms(int ms) { backend().wait(ms); }
@@ -197,8 +197,8 @@ void watch_window_system();
 // just after, in place of the library's own handlers.
 void hold_end_signals();
 void catch_end_signals();
-int end_signal();            // the signal that is ending the game, or 0
-void end_if_signalled();     // once the game has unwound: end by that signal
+int end_signal();         // the signal that is ending the game, or 0
+void end_if_signalled();  // once the game has unwound: end by that signal
 
 // Before the library starts: its background thread runs its handlers when
 // the window system has something to say and otherwise every 10 ms (with a

@@ -24,6 +24,7 @@ namespace game {
 /* Application shell: start-up, screens, quitting                     */
 /* ------------------------------------------------------------------ */
 
+// clang-format off
 extern DATAFILE *datafile;   // the loaded asset file; objects by index
 extern BITMAP *buffer;       // 640x480 back buffer of the game and pre-game screens
 extern BITMAP *bmp;          // 640x480 work bitmap: puzzle text, keyboard and computer hit maps
@@ -127,6 +128,7 @@ extern int x8;               // draws made in this puzzle
 extern int z1;               // scan position (0, 1..26)
 extern int y1;               // 1 = examined colours are tested against the board
 extern int y3;               // board verdict: 1 on no cell, 2 on a cell
+// clang-format on
 
 /* ------------------------------------------------------------------ */
 /* Routines                                                           */
@@ -153,11 +155,11 @@ int newg();
 int black();
 int boom();
 int grab();
-void keyboard_press(int typed = -1);   // the turn loop's keyboard poll, button held (or a key typed)
-bool keyboard_typed();                 // the same for the keys typed in this pass
-bool stop_typed();                     // Space or Enter typed in this pass
-void keyboard_hover();                 // the same with the button up
-void pick_key(int key);                // the letter pick sequence for key 0..25
+void keyboard_press(int typed = -1);  // the turn loop's keyboard poll, button held (or a key typed)
+bool keyboard_typed();                // the same for the keys typed in this pass
+bool stop_typed();                    // Space or Enter typed in this pass
+void keyboard_hover();                // the same with the button up
+void pick_key(int key);               // the letter pick sequence for key 0..25
 // True when a human may pick a letter now: a human seat has the turn and its
 // spin has stopped with no letter picked since (no pick for a computer seat,
 // none while the reveal chooses, none after the pass's pick).  Every way a
@@ -188,14 +190,14 @@ int dollars();
 void win_check();
 int win();
 void draw_amount(int amount, int left, int top, int right, int bottom, int tx, int ty);
-void draw_bank(int seat);                // seat 1..6: its bank in its box
-int add_money(int a, int b);            // a + b, held at the ends of the int range
+void draw_bank(int seat);     // seat 1..6: its bank in its box
+int add_money(int a, int b);  // a + b, held at the ends of the int range
 
 // light bar and features
 int lightbar();
 int uparrow();
-void light_position(int pos);          // the lighting of a position
-void stop_resolution(int form);        // the shared sequence at every stop, in one of these forms:
+void light_position(int pos);    // the lighting of a position
+void stop_resolution(int form);  // the shared sequence at every stop, in one of these forms:
 enum StopForm { STOP_HUMAN = 1, STOP_COMPUTER = 2, STOP_MODE2 = 3 };  // lightbar, lightbar2, standy
 int lightbar2();
 int standy();
@@ -232,7 +234,10 @@ inline void draw_masked(BITMAP *dst, int obj, int x, int y) { masked_blit(pic(ob
 // asset file is loaded); play() at the game's defaults: volume 128, centre,
 // normal pitch, once.
 inline SAMPLE *sound_of(int obj) { return datafile ? snd(obj) : nullptr; }
-inline void sound_play(int obj, int vol, int pan, int freq, int loop) { sound_play(sound_of(obj), obj, vol, pan, freq, loop); }
+inline void sound_play(int obj, int vol, int pan, int freq, int loop)
+{
+    sound_play(sound_of(obj), obj, vol, pan, freq, loop);
+}
 inline void sound_stop(int obj) { sound_stop(sound_of(obj), obj); }
 inline void play(int obj) { sound_play(obj, 128, 128, 1000, 0); }
 
@@ -240,7 +245,10 @@ inline void play(int obj) { sound_play(obj, 128, 128, 1000, 0); }
 // (the pointer stays hidden while a computer seat plays).
 inline void show_pointer() { pointer_show(screen); }
 inline void hide_pointer() { pointer_show(nullptr); }
-inline void pointer_rule() { if (w2 != hidd[1]) show_pointer(); }
+inline void pointer_rule()
+{
+    if (w2 != hidd[1]) show_pointer();
+}
 // A waiting screen's pass ends: the pointer drawn into the canvas, the canvas
 // onto the screen (the rest before the next pass is the caller's).
 inline void present_with_pointer(BITMAP *canvas)
@@ -262,7 +270,10 @@ inline bool esc_held()
 inline bool quitting() { return esc_held() || yhyh6 == 1 || rstrt == 1; }
 
 // The F1 rule: F1 held switches the seat announcements off for the game.
-inline void f1_rule() { if (key_held(KEY_F1)) nov = 1; }
+inline void f1_rule()
+{
+    if (key_held(KEY_F1)) nov = 1;
+}
 
 // The hit test: fill the canvas (unless fill < 0), draw the hit map, read the
 // colour under the pointer into mm.

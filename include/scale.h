@@ -20,8 +20,8 @@ constexpr int kGameH = 480;
 // The player's setting: a whole number, "fill", or nothing asked (the largest
 // whole number that fits).
 struct ScaleSetting {
-    int whole = 0;       // 1, 2, 3...; 0 when not asked for
-    bool fill = false;   // the largest 4:3 picture, not a whole number
+    int whole = 0;      // 1, 2, 3...; 0 when not asked for
+    bool fill = false;  // the largest 4:3 picture, not a whole number
 };
 
 // "2", "fill", "auto"...; false (and out untouched) when the text is no scale.
@@ -36,9 +36,9 @@ const ScaleSetting &scale_setting();
 // Where the picture sits in a window of w x h.
 struct Layout {
     int win_w = kGameW, win_h = kGameH;
-    int x = 0, y = 0;             // the picture's top left corner in the window
-    int w = kGameW, h = kGameH;   // its size
-    int whole = 1;                // the scale when it is a whole number, else 0
+    int x = 0, y = 0;            // the picture's top left corner in the window
+    int w = kGameW, h = kGameH;  // its size
+    int whole = 1;               // the scale when it is a whole number, else 0
 };
 
 // The largest whole-number scale whose picture fits w x h (at least 1).
@@ -67,8 +67,8 @@ Taps tap(int size, int game_size, int out);
 // Picture rows [y0, y1) and columns [x0, x1) of the frame (rows of 640 palette
 // indices) through lut (palette index to pixel value, 8 bits a channel), into
 // dst (y1 - y0 rows of stride pixels, column x0 at dst[0]).
-void enlarge(const Layout &l, const unsigned char *const *rows, const uint32_t lut[256], int x0, int y0, int x1,
-             int y1, uint32_t *dst, int stride);
+void enlarge(const Layout &l, const unsigned char *const *rows, const uint32_t lut[256], int x0, int y0, int x1, int y1,
+             uint32_t *dst, int stride);
 
 // The window's icons for the desktop, as the _NET_WM_ICON property holds
 // them: for each size its width, its height and its ARGB pixels.  Set by the

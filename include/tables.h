@@ -20,6 +20,7 @@ namespace game {
 
 struct Key {
     char letter;
+    // clang-format off
     int row;                  // keyboard row 1..3
     int flag;                 // number of its used flag r[flag] (1..12, 14..27)
     int hidd;                 // number of its key colour (17..42)
@@ -37,6 +38,7 @@ extern const Key keys[26];
 extern const int pop_frame[9];     /* [1..8] */
 extern const int pop_dx[9];        /* [1..8] */
 extern const int pop_y[4][9];      /* [1..3][1..8] */
+// clang-format on
 // The keyboard's snapshot that is put back over each pop frame (x, y, w, h
 // on the screen): every frame of every key's pop lies inside it.
 extern const int pop_snap[4];
@@ -46,8 +48,10 @@ int key_of_draw(int value);
 
 
 // Keyboard pictures.
-constexpr int KEYBOARD_PIC = asset::KEYBOARD, KEYBOARD_MAP = asset::KEYBOARD_MAP, KEYBOARD_X = asset::KEYBOARD_X, KEYBOARD_Y = asset::KEYBOARD_Y;
-constexpr int MENU_BUTTON = asset::MENU_BUTTON, MENU_BUTTON_LIT = asset::MENU_BUTTON_LIT, MENU_BUTTON_X = asset::MENU_BUTTON_X, MENU_BUTTON_Y = asset::MENU_BUTTON_Y;
+constexpr int KEYBOARD_PIC = asset::KEYBOARD, KEYBOARD_MAP = asset::KEYBOARD_MAP, KEYBOARD_X = asset::KEYBOARD_X,
+              KEYBOARD_Y = asset::KEYBOARD_Y;
+constexpr int MENU_BUTTON = asset::MENU_BUTTON, MENU_BUTTON_LIT = asset::MENU_BUTTON_LIT,
+              MENU_BUTTON_X = asset::MENU_BUTTON_X, MENU_BUTTON_Y = asset::MENU_BUTTON_Y;
 constexpr int MENU_MAP = asset::MENU_MAP, MENU_MAP_X = asset::MENU_MAP_X, MENU_MAP_Y = asset::MENU_MAP_Y;
 
 /* ------------------------------------------------------------------ */
@@ -70,6 +74,7 @@ constexpr int BOARD_X = asset::BOARD_X, BOARD_Y = asset::BOARD_Y, BOARD_W = asse
 /* ------------------------------------------------------------------ */
 
 struct Seat {
+    // clang-format off
     int panel, current;       // panel pictures, normal and current
     int panel_y;              // panels at (26, panel_y)
     int arrow_y;              // turn arrow at (134, arrow_y)
@@ -79,6 +84,7 @@ struct Seat {
 };
 
 extern const Seat seats[7];        /* [1..6] */
+// clang-format on
 
 // The computer-marker sample point of seat w (1..6).
 constexpr int marker_point_x() { return 9; }
@@ -92,6 +98,7 @@ enum Flag { NONE = 0, REVE, ENDTURN, DOUD, GRBO, BOUNC, BAN, BONC };
 enum Value { FIXED = 0, THE_POT, UNCHANGED };
 
 struct Position {
+    // clang-format off
     int picture;              // lit picture (3..23), drawn at (picture_x, 21)
     int picture_x;
     int arrow_x;              // arrow 148 at (arrow_x, 129)
@@ -101,13 +108,16 @@ struct Position {
 };
 
 extern const Position positions[22];   /* [1..21] */
+// clang-format on
 
 
 /* ------------------------------------------------------------------ */
 /* In-game menu                                                        */
 /* ------------------------------------------------------------------ */
 
-constexpr int MENU_BACKDROP = asset::MENU_BACKDROP, MENU_PANEL = asset::MENU_PANEL, MENU_PANEL_MAP = asset::MENU_PANEL_MAP, MENU_PANEL_X = asset::MENU_PANEL_X, MENU_PANEL_Y = asset::MENU_PANEL_Y;
+constexpr int MENU_BACKDROP = asset::MENU_BACKDROP, MENU_PANEL = asset::MENU_PANEL,
+              MENU_PANEL_MAP = asset::MENU_PANEL_MAP, MENU_PANEL_X = asset::MENU_PANEL_X,
+              MENU_PANEL_Y = asset::MENU_PANEL_Y;
 
 // The label of a setting, painted to show that it is the current one: one
 // seed point (screen coordinates) inside each of its letters.

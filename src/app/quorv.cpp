@@ -8,11 +8,11 @@
 #include "scale.h"
 
 extern "C" {
-extern void *allegro_icon;              // Allegro gives it to the window it makes
-extern const char *quorv_icon_xpm[];    // made by the asset builder
-extern const unsigned long long quorv_asset_digest;   // of the quorv.dat built with the program
+extern void *allegro_icon;                           // Allegro gives it to the window it makes
+extern const char *quorv_icon_xpm[];                 // made by the asset builder
+extern const unsigned long long quorv_asset_digest;  // of the quorv.dat built with the program
 extern const long long quorv_asset_size;
-extern const unsigned long quorv_icon_argb[];         // the desktop's icons, by the asset builder
+extern const unsigned long quorv_icon_argb[];  // the desktop's icons, by the asset builder
 extern const long quorv_icon_argb_count;
 }
 

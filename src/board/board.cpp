@@ -13,7 +13,8 @@ namespace game {
 namespace {
 
 constexpr int EMPTY_BOARD = asset::BOARD, FACE_DOWN = asset::FACE_DOWN;
-constexpr int SPARKLE_FIRST = asset::SPARKLE, SPARKLE_FRAMES = asset::SPARKLE_COUNT, SPARKLE_MS = 90, SPARKLE_SOUND = asset::SPARKLE_SOUND;
+constexpr int SPARKLE_FIRST = asset::SPARKLE, SPARKLE_FRAMES = asset::SPARKLE_COUNT, SPARKLE_MS = 90,
+              SPARKLE_SOUND = asset::SPARKLE_SOUND;
 constexpr int HIT_SOUND = asset::HIT_SOUND, MISS_SOUND = asset::MISS_SOUND;
 constexpr int MISS_MARK = asset::MISS_MARK, MISS_X = asset::MISS_MARK_X, MISS_Y = asset::MISS_MARK_Y, MISS_MS = 500;
 
@@ -22,7 +23,8 @@ constexpr int MISS_MARK = asset::MISS_MARK, MISS_X = asset::MISS_MARK_X, MISS_Y 
 int num3()
 {
     if (quitting()) return 0;
-    for (int cell = 0; cell < 33; cell++) c[cell_number(cell)] = getpixel(bmp, cell_sample_x(cell), cell_sample_y(cell));
+    for (int cell = 0; cell < 33; cell++)
+        c[cell_number(cell)] = getpixel(bmp, cell_sample_x(cell), cell_sample_y(cell));
     return 0;
 }
 
@@ -56,7 +58,7 @@ int anser()
         play(HIT_SOUND);
         pause_ms(350);
         s1 = 2;
-        dollars();   // the whole pot to the seat, once however many cells turned
+        dollars();  // the whole pot to the seat, once however many cells turned
     } else if (g2 == 5) {
         g2 = 1;
         play(MISS_SOUND);
@@ -64,7 +66,7 @@ int anser()
         pause_ms(950);
         s1 = 1;
     }
-    player();   // keeps the turn after a hit, passes it after a miss
+    player();  // keeps the turn after a hit, passes it after a miss
     return 0;
 }
 

@@ -115,10 +115,7 @@ std::string joined(const std::vector<std::string> &words)
 }
 
 // A number and its noun, "1 letter", "3 letters".
-std::string count(size_t n, const char *noun)
-{
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
+std::string count(size_t n, const char *noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -176,7 +173,7 @@ bool lay_out(const std::string &line, std::string &cells, int &letters, std::str
     }
 
     cells.assign(PACK_CELLS, ' ');
-    const size_t first = rows.size() == 1 ? 1 : 0;   // one row on the middle row
+    const size_t first = rows.size() == 1 ? 1 : 0;  // one row on the middle row
     for (size_t row_no = 0; row_no < rows.size(); row_no++) {
         const size_t left = (PACK_COLUMNS - rows[row_no].size()) / 2;
         cells.replace((first + row_no) * PACK_COLUMNS + left, rows[row_no].size(), rows[row_no]);
@@ -224,7 +221,7 @@ Pack read_pack(const std::string &file, const unsigned char *data, size_t size)
     }
 
     size_t at = 0;
-    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) at = 3;   // a byte order mark
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) at = 3;  // a byte order mark
     line = 0;
     size_t puzzles = 0;
     while (at < size) {
@@ -235,7 +232,7 @@ Pack read_pack(const std::string &file, const unsigned char *data, size_t size)
         line++;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         const size_t lead = text.find_first_not_of(" \t");
-        if (lead == std::string::npos || text[lead] == '#') continue;   // blank, or a comment
+        if (lead == std::string::npos || text[lead] == '#') continue;  // blank, or a comment
         if (++puzzles > MAX_PACK_PUZZLES) {
             pack.puzzles.clear();
             pack.errors.assign(1, file + ": more than 10000 puzzles; a pack holds at most 10000");
@@ -297,7 +294,7 @@ bool playing = false;
 // on with it in memory, and says so once.
 struct Unsaved {
     uint64_t key = 0;
-    int next = 0;      // 0: nothing kept
+    int next = 0;  // 0: nothing kept
     bool told = false;
 } unsaved;
 
@@ -341,7 +338,8 @@ int read_pack_rotation(const std::string &path, int size, bool &damaged)
     // One number, the slot that comes next, and a line end.
     long slot = 0;
     size_t digits = 0;
-    while (how == WholeRead::ok && digits < bytes.size() && digits < 12 && std::isdigit(bytes[digits])) slot = slot * 10 + (bytes[digits++] - '0');
+    while (how == WholeRead::ok && digits < bytes.size() && digits < 12 && std::isdigit(bytes[digits]))
+        slot = slot * 10 + (bytes[digits++] - '0');
     const bool whole = how == WholeRead::ok && digits > 0 && digits < 12 &&
                        (digits == bytes.size() || (digits + 1 == bytes.size() && bytes[digits] == '\n'));
     if (!whole || slot < 1 || slot > size + 1) {
@@ -356,7 +354,7 @@ int pack_pik()
     const int size = pack_size();
     if (size == 0) return 0;
     std::string path = pack_rotation_file(in_play.key, true);
-    if (path.empty()) path = pack_rotation_file(in_play.key, false);   // a folder that cannot be made: told below
+    if (path.empty()) path = pack_rotation_file(in_play.key, false);  // a folder that cannot be made: told below
     int slot = unsaved.next;
     if (slot == 0) {
         bool damaged = false;
@@ -364,8 +362,10 @@ int pack_pik()
         static std::string told;
         if (damaged && told != path) {
             told = path;
-            std::fprintf(stderr, "quorv: where the puzzle pack stands, in %s, is damaged; its puzzles start again at the first\n",
-                         path.c_str());
+            std::fprintf(
+                stderr,
+                "quorv: where the puzzle pack stands, in %s, is damaged; its puzzles start again at the first\n",
+                path.c_str());
         }
     }
     n = slot;
@@ -379,7 +379,8 @@ int pack_pik()
     unsaved.next = next;
     if (!unsaved.told) {
         unsaved.told = true;
-        std::fprintf(stderr, "quorv: cannot save where the puzzle pack stands%s%s (%s); this run goes on with it in memory\n",
+        std::fprintf(stderr,
+                     "quorv: cannot save where the puzzle pack stands%s%s (%s); this run goes on with it in memory\n",
                      path.empty() ? "" : " in ", path.c_str(), why.c_str());
     }
     return 0;

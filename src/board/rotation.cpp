@@ -43,18 +43,19 @@ namespace game {
 
 namespace {
 
-constexpr int STORE_W = 42, STORE_H = 32;     // the picture as written
-constexpr int WORK_W = 43, WORK_H = 32;       // the working copy it is read into
+constexpr int STORE_W = 42, STORE_H = 32;  // the picture as written
+constexpr int WORK_W = 43, WORK_H = 32;    // the working copy it is read into
 constexpr int MARKER_ROW = 1;
 constexpr int FIRST_SLOT = 1, LAST_SLOT = 41;
-constexpr int FRESH_BACKGROUND = 0;           // background of a store made afresh
+constexpr int FRESH_BACKGROUND = 0;  // background of a store made afresh
 
-constexpr int INTERLUDE_PIC = asset::INTERLUDE, INTERLUDE_X = asset::INTERLUDE_X, INTERLUDE_Y = asset::INTERLUDE_Y, INTERLUDE_W = asset::INTERLUDE_W, INTERLUDE_H = asset::INTERLUDE_H;
+constexpr int INTERLUDE_PIC = asset::INTERLUDE, INTERLUDE_X = asset::INTERLUDE_X, INTERLUDE_Y = asset::INTERLUDE_Y,
+              INTERLUDE_W = asset::INTERLUDE_W, INTERLUDE_H = asset::INTERLUDE_H;
 
 // The store kept in memory when it cannot be written: said once per file.
 void keep_unsaved(const std::string &path, BITMAP *pic, const RGB *palette, const std::string &why)
 {
-    static std::string warned;   // the store already reported as unwritable
+    static std::string warned;  // the store already reported as unwritable
     keep_picture_in_memory(path, pic, palette);
     if (warned != path) {
         warned = path;
@@ -78,7 +79,8 @@ void say_unread(const std::string &path, FileRead how, const std::string &why)
         if (t == path) return;
     told.push_back(path);
     if (how == FileRead::unreadable)
-        std::fprintf(stderr, "quorv: cannot read the puzzle position in %s (%s); the puzzles start again at the first\n",
+        std::fprintf(stderr,
+                     "quorv: cannot read the puzzle position in %s (%s); the puzzles start again at the first\n",
                      path.c_str(), why.c_str());
     else
         std::fprintf(stderr, "quorv: the puzzle position in %s is damaged; the puzzles start again at the first\n",
@@ -96,8 +98,10 @@ int find_marker()
 // A store made afresh: the game palette, the background, the marker at slot 1.
 void fresh_store()
 {
-    if (datafile) std::memcpy(pal, datafile[0].dat, sizeof(PALETTE));
-    else get_palette(pal);
+    if (datafile)
+        std::memcpy(pal, datafile[0].dat, sizeof(PALETTE));
+    else
+        get_palette(pal);
     set_palette(pal);
     clear_to_color(soup2, FRESH_BACKGROUND);
     putpixel(soup2, FIRST_SLOT, MARKER_ROW, hidd[3]);
@@ -129,7 +133,7 @@ int pik()
     }
     name = bufff;
 
-    NoFileSizeSignal no_signal;   // through the reads, the write and what is said of them
+    NoFileSizeSignal no_signal;  // through the reads, the write and what is said of them
     packfile_password(nullptr);
     if (soup) destroy_bitmap(soup);
     soup = picture_in_memory(name, pal);
@@ -173,8 +177,10 @@ int pik()
     get_palette(pal);
     if (!bmp842) return 0;
     std::string why;
-    if (write_picture_file(name, bmp842, pal, why)) forget_picture_in_memory();
-    else keep_unsaved(name, bmp842, pal, why);
+    if (write_picture_file(name, bmp842, pal, why))
+        forget_picture_in_memory();
+    else
+        keep_unsaved(name, bmp842, pal, why);
     return 0;
 }
 
@@ -192,8 +198,10 @@ int num2()
         // A puzzle pack in play has a rotation of its own, the built-in
         // store is left alone.
         const bool packed = pack_in_play();
-        if (packed) pack_pik();
-        else pik();
+        if (packed)
+            pack_pik();
+        else
+            pik();
         const int last = packed ? pack_size() : PUZZLES;
         if (n >= 1 && n <= last) {
             rectfill(bmp, 0, 0, 500, 100, 0);

@@ -10,7 +10,8 @@ namespace {
 
 constexpr int SOLVED_SOUND = asset::FANFARE, CLICK_SOUND = asset::SOLVED_CLICK;
 constexpr int UNLIT_BAR = asset::UNLIT_BAR, UNLIT_BAR_X = asset::UNLIT_BAR_X, UNLIT_BAR_Y = asset::UNLIT_BAR_Y;
-constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X, EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X,
+              EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
 constexpr int SOLVED_PANEL = asset::SOLVED_PANEL, STAR = asset::STAR;
 
 struct Point {

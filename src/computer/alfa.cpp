@@ -33,8 +33,8 @@ const Band full_thresholds[] = {
 
 // Draw ranges R by the draw count after it has been counted up.
 const Band full_ranges[] = {
-    {1, 40, 4},      {41, 180, 8},    {181, 220, 12},  {221, 360, 16},
-    {361, 500, 19},  {501, 800, 22},  {801, 1520, 24}, {1521, INT_MAX, 27},
+    {1, 40, 4},     {41, 180, 8},   {181, 220, 12},  {221, 360, 16},
+    {361, 500, 19}, {501, 800, 22}, {801, 1520, 24}, {1521, INT_MAX, 27},
 };
 
 bool used(const Key &key) { return r[key.flag] == key.flag; }
@@ -111,13 +111,13 @@ void choose_letter(const Method &m)
             break;
         case EXAMINE:
             f1_rule();
-            if (mm == hidd[43]) {   // a used key, or a 0 draw after one
+            if (mm == hidd[43]) {  // a used key, or a 0 draw after one
                 step = DRAW;
                 break;
             }
             if (y1 == 1) {
                 doit2();
-                if (y3 == 1) {      // on no board cell
+                if (y3 == 1) {  // on no board cell
                     step = KNOW;
                     break;
                 }
@@ -142,7 +142,7 @@ int alfa()
         return 0;
     }
     if (esc_held()) return 0;
-    if (reve == 1) return 0;   // the reveal has chosen this stop's letter already
+    if (reve == 1) return 0;  // the reveal has chosen this stop's letter already
     pause_ms(THINK_MS);
     uparrow2();
     computer_hitmap();
@@ -157,7 +157,7 @@ int doit()
     z1++;
     if (z1 == 27) z1 = 1;
     if (z1 < 1 || z1 > 26) return 0;
-    const Key &key = keys[z1 - 1];   // the scan is alphabetical
+    const Key &key = keys[z1 - 1];  // the scan is alphabetical
     mm = getpixel(bmp, key.seed_x, key.seed_y);
     return 0;
 }
@@ -174,7 +174,7 @@ int doit2()
 int uparrow2()
 {
     if (yhyh6 == 1 || rstrt == 1) return 0;
-    hide_pointer();   // hidden while the computer plays
+    hide_pointer();  // hidden while the computer plays
     if (esc_held()) return 0;
     draw(screen, STRIP, STRIP_X, STRIP_Y);
     if (e >= 1 && e <= 21) draw_masked(screen, ARROW, positions[e].arrow_x, ARROW_Y);

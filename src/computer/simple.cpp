@@ -17,12 +17,14 @@ namespace {
 constexpr int THINK_MS = 1400;
 
 // notsmartb's knowledge thresholds T by the puzzle's letter count.
+// clang-format off
 const Band b_thresholds[] = {
     {5, 5, 3},    {6, 6, 4},    {7, 7, 5},    {8, 8, 6},    {9, 9, 7},    {10, 12, 8},
     {13, 13, 9},  {14, 15, 10}, {16, 16, 11}, {17, 17, 13}, {18, 19, 14}, {20, 21, 16},
     {22, 23, 18}, {24, 24, 21}, {25, 25, 22}, {26, 26, 23}, {27, 27, 24}, {28, 29, 25},
     {30, 30, 26}, {31, 31, 27}, {32, 32, 28}, {33, 33, 29},
 };
+// clang-format on
 
 // notsmartb's draw ranges R by the draw count; after 500 draws the range
 // falls back to 8 until the 1520th.

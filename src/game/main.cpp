@@ -143,10 +143,10 @@ Exit quit_check()
     return Exit::none;
 }
 
-#define QUIT_CHECK()                                  \
-    do {                                              \
-        Exit why_ = quit_check();                     \
-        if (why_ != Exit::none) return why_;          \
+#define QUIT_CHECK()                         \
+    do {                                     \
+        Exit why_ = quit_check();            \
+        if (why_ != Exit::none) return why_; \
     } while (0)
 
 int fail(const char *what, const std::string &detail)
@@ -333,7 +333,8 @@ int zeros()
 {
     if (quitting()) return 0;
     textout_ex(buffer, fnt(asset::TEXT_FONT), "0", 449, 412, 0, -1);
-    for (int seat = 1; seat <= 6; seat++) textout_ex(buffer, fnt(asset::TEXT_FONT), "0", 30, seats[seat].bank_ty, 0, -1);
+    for (int seat = 1; seat <= 6; seat++)
+        textout_ex(buffer, fnt(asset::TEXT_FONT), "0", 30, seats[seat].bank_ty, 0, -1);
     return 0;
 }
 

@@ -68,7 +68,7 @@ int lightbar2()
             e3 = 1;
             if (quitting()) return 0;
             f1_rule();
-            stop_resolution(STOP_COMPUTER);   // marks the stop with the arrow first
+            stop_resolution(STOP_COMPUTER);  // marks the stop with the arrow first
             return 0;
         }
         light2();
@@ -108,13 +108,13 @@ int standy()
             i = 1;
             e3 = 1;
             if (quitting()) return 0;
-            stop_resolution(STOP_MODE2);   // begins with the arrow
+            stop_resolution(STOP_MODE2);  // begins with the arrow
             return 0;
         }
         light2();
         if (quitting()) return 0;
         show_pointer();
-        steady_pass_ms(20);   // a human seat's bar keeps its pace
+        steady_pass_ms(20);  // a human seat's bar keeps its pace
         present(buffer);
         show_pointer();
         f1_rule();

@@ -15,25 +15,29 @@ namespace game {
 
 namespace {
 
-constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y, PICTURE_Y = asset::LIT_POSITIONS_Y;
+constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y,
+              PICTURE_Y = asset::LIT_POSITIONS_Y;
 constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
 constexpr int ARROW = asset::BAR_ARROW, ARROW_Y = asset::BAR_ARROW_Y;
 
 constexpr int OPENING_SOUND = asset::FEATURE_SOUND, HOP_SOUND = asset::HOP_SOUND, BANDIT_SOUND = asset::BANDIT_SOUND;
-constexpr int DOUBLE_PANEL = asset::DOUBLE_PANEL, GRAB_PANEL = asset::GRAB_PANEL, BONUS_PANEL = asset::BONUS_PANEL, BOUNCE_PANEL = asset::BOUNCE_PANEL;
+constexpr int DOUBLE_PANEL = asset::DOUBLE_PANEL, GRAB_PANEL = asset::GRAB_PANEL, BONUS_PANEL = asset::BONUS_PANEL,
+              BOUNCE_PANEL = asset::BOUNCE_PANEL;
 constexpr int PANEL_MS = 4000;
 
 constexpr int DOUBLE_POS = 3, GRAB_POS = 6, BONUS_POS = 18;
 constexpr int BONUS_AMOUNT_X = asset::BONUS_AMOUNT_X, BONUS_AMOUNT_Y = asset::BONUS_AMOUNT_Y;
 constexpr int GRAB_AMOUNT_X = asset::GRAB_AMOUNT_X, GRAB_AMOUNT_Y = asset::GRAB_AMOUNT_Y;
-constexpr int GRAB_LOSS_UP_TO = 800;   // a second draw of 0..800 (of 0..1999) loses
+constexpr int GRAB_LOSS_UP_TO = 800;  // a second draw of 0..800 (of 0..1999) loses
 
 constexpr int HOPS = 8;
 
 constexpr int BANDIT_SCENE = asset::BANDIT, BANDIT_X = asset::BANDIT_X, BANDIT_Y = asset::BANDIT_Y;
-constexpr int BANDIT_PART = asset::BANDIT_HEAD, BANDIT_PART_X = asset::BANDIT_HEAD_X, BANDIT_PART_DOWN = asset::BANDIT_HEAD_Y, BANDIT_PART_UP = asset::BANDIT_HEAD_UP_Y;
+constexpr int BANDIT_PART = asset::BANDIT_HEAD, BANDIT_PART_X = asset::BANDIT_HEAD_X,
+              BANDIT_PART_DOWN = asset::BANDIT_HEAD_Y, BANDIT_PART_UP = asset::BANDIT_HEAD_UP_Y;
 constexpr int BANDIT_FRAMES = 16, BANDIT_FRAME_MS = 100, BANDIT_HOLD_MS = 1500;
-constexpr int SAVED_X = asset::GAME_AREA_X, SAVED_Y = asset::GAME_AREA_Y, SAVED_W = asset::GAME_AREA_W, SAVED_H = asset::GAME_AREA_H;
+constexpr int SAVED_X = asset::GAME_AREA_X, SAVED_Y = asset::GAME_AREA_Y, SAVED_W = asset::GAME_AREA_W,
+              SAVED_H = asset::GAME_AREA_H;
 constexpr int POINTER_PARK_X = 462, POINTER_PARK_Y = 308;
 
 // The board as the snapshot holds it, back on the back buffer and the screen.
@@ -186,8 +190,7 @@ int banditt()
     for (int frame = 0; frame <= BANDIT_FRAMES; frame++) {
         if (quitting()) return 0;
         draw_masked(buffer, BANDIT_SCENE, BANDIT_X, BANDIT_Y);
-        draw_masked(buffer, BANDIT_PART, BANDIT_PART_X,
-                    frame % 2 == 0 ? BANDIT_PART_DOWN : BANDIT_PART_UP);
+        draw_masked(buffer, BANDIT_PART, BANDIT_PART_X, frame % 2 == 0 ? BANDIT_PART_DOWN : BANDIT_PART_UP);
         present(buffer);
         pause_ms(frame < BANDIT_FRAMES ? BANDIT_FRAME_MS : BANDIT_HOLD_MS);
     }

@@ -12,11 +12,14 @@ namespace game {
 
 namespace {
 
-constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y, PICTURE_Y = asset::LIT_POSITIONS_Y;
+constexpr int BAR = asset::UNLIT_BAR, BAR_X = asset::UNLIT_BAR_X, BAR_Y = asset::UNLIT_BAR_Y,
+              PICTURE_Y = asset::LIT_POSITIONS_Y;
 constexpr int STRIP = asset::ARROW_STRIP, STRIP_X = asset::ARROW_STRIP_X, STRIP_Y = asset::ARROW_STRIP_Y;
 constexpr int ARROW = asset::BAR_ARROW, ARROW_Y = asset::BAR_ARROW_Y;
-constexpr int STOP = asset::STOP, STOP_LIT = asset::STOP_LIT, STOP_MAP = asset::STOP_MAP, STOP_AUTO = asset::STOP_AUTO, STOP_X = asset::STOP_X, STOP_Y = asset::STOP_Y;
-constexpr int SPIN_SOUND = asset::SPIN_SOUND, STOP_SOUND = asset::STOP_SOUND, END_OF_TURN_SOUND = asset::END_OF_TURN_SOUND;
+constexpr int STOP = asset::STOP, STOP_LIT = asset::STOP_LIT, STOP_MAP = asset::STOP_MAP, STOP_AUTO = asset::STOP_AUTO,
+              STOP_X = asset::STOP_X, STOP_Y = asset::STOP_Y;
+constexpr int SPIN_SOUND = asset::SPIN_SOUND, STOP_SOUND = asset::STOP_SOUND,
+              END_OF_TURN_SOUND = asset::END_OF_TURN_SOUND;
 
 bool valid(int pos) { return pos >= 1 && pos <= 21; }
 
@@ -43,7 +46,7 @@ void spin_hit_test(bool &built)
 // The human pass loop, until the bar stops or the game ends.
 void human_passes()
 {
-    bool map_built = false;   // the menu draws its own maps into bmp
+    bool map_built = false;  // the menu draws its own maps into bmp
     for (;;) {
         e++;
         f1_rule();
@@ -86,7 +89,7 @@ void human_passes()
             if (mm == hidd[2]) draw(buffer, MENU_BUTTON_LIT, MENU_BUTTON_X, MENU_BUTTON_Y);
         }
 
-        steady_pass_ms(20);   // the player's own timing: never hurried
+        steady_pass_ms(20);  // the player's own timing: never hurried
         pointer_show(buffer);
         present(buffer);
     }
@@ -191,21 +194,19 @@ void stop_resolution(int form)
         uparrow();
         show_pointer();
         break;
-    default:
-        show_pointer();
-        break;
+    default: show_pointer(); break;
     }
     const bool mode2 = form == STOP_MODE2;
 
     sound_stop(SPIN_SOUND);
     play(STOP_SOUND);
 
-    if (bounc == 1) bounce();   // lights the position where the bounce ends
+    if (bounc == 1) bounce();  // lights the position where the bounce ends
     if (mode2) show_pointer();
     if (quitting()) return;
 
     if (grbo == 1) {
-        grbonu();   // the pot is not touched
+        grbonu();  // the pot is not touched
     } else {
         if (mode2) show_pointer();
         if (doud == 1) doublec();
@@ -222,18 +223,14 @@ void stop_resolution(int form)
     if (quitting()) return;
 
     switch (form) {
-    case STOP_COMPUTER:
-        present(buffer);
-        break;
+    case STOP_COMPUTER: present(buffer); break;
     case STOP_MODE2:
         show_pointer();
         pointer_show(buffer);
         present(buffer);
         show_pointer();
         break;
-    default:
-        show_pointer();
-        break;
+    default: show_pointer(); break;
     }
     pause_ms(400);
     if (form == STOP_HUMAN) show_pointer();

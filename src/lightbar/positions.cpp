@@ -7,6 +7,7 @@ namespace game {
 // picture picture_x arrow_x value kind, value, flag
 const Position positions[22] = {
     {},
+    // clang-format off
     { 3, 165, 161, FIXED,     0,    REVE},     //  1 reveal
     { 4, 186, 183, FIXED,     5000, ENDTURN},  //  2 end of turn
     { 5, 207, 203, THE_POT,   0,    DOUD},     //  3 double
@@ -28,6 +29,7 @@ const Position positions[22] = {
     {21, 543, 539, FIXED,     800,  NONE},
     {22, 564, 561, FIXED,     4000, NONE},
     {23, 585, 581, FIXED,     100,  NONE},
+    // clang-format on
 };
 
 }  // namespace game

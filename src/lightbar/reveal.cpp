@@ -88,18 +88,18 @@ int rev()
             read_draw();
             step = EXAMINE;
         } else {
-            if (mm == hidd[43]) {   // a used key, or a 0 draw after one
+            if (mm == hidd[43]) {  // a used key, or a 0 draw after one
                 step = DRAW;
                 continue;
             }
             if (on_board_only) {
                 doit2();
-                if (y3 == 1) {      // on no board cell
+                if (y3 == 1) {  // on no board cell
                     step = TOP;
                     continue;
                 }
             }
-            if (open_key_of(mm) < 0) {   // no key named (a 0 draw on the stop's colour)
+            if (open_key_of(mm) < 0) {  // no key named (a 0 draw on the stop's colour)
                 step = DRAW;
                 continue;
             }

@@ -43,8 +43,7 @@ bool assets_look_right(DATAFILE *dat)
     if (count < ASSET_COUNT) return false;
     for (int n = 0; n < ASSET_COUNT; n++) {
         if (dat[n].type != kind_type(asset_kind(n)) || !dat[n].dat) return false;
-        if (dat[n].type == DAT_BITMAP && bitmap_color_depth(static_cast<BITMAP *>(dat[n].dat)) != 8)
-            return false;
+        if (dat[n].type == DAT_BITMAP && bitmap_color_depth(static_cast<BITMAP *>(dat[n].dat)) != 8) return false;
     }
     return true;
 }
@@ -73,8 +72,7 @@ bool skip_bytes(PACKFILE *f, long n)
 bool object_sound(PACKFILE *c, int type)
 {
     switch (type) {
-    case DAT_PALETTE:
-        return skip_bytes(c, 256 * 4);
+    case DAT_PALETTE: return skip_bytes(c, 256 * 4);
     case DAT_BITMAP: {
         int bits = static_cast<short>(pack_mgetw(c));
         int w = pack_mgetw(c), h = pack_mgetw(c);
@@ -96,8 +94,7 @@ bool object_sound(PACKFILE *c, int type)
         for (int r = 0; r < ranges; r++) {
             int mono = pack_getc(c);
             long first = pack_mgetl(c), last = pack_mgetl(c);
-            if ((mono != 0 && mono != 1 && mono != 8) || first < 0 || last < first || last - first > 1024)
-                return false;
+            if ((mono != 0 && mono != 1 && mono != 8) || first < 0 || last < first || last - first > 1024) return false;
             for (long ch = first; ch <= last; ch++) {
                 int w = pack_mgetw(c), h = pack_mgetw(c);
                 if (w < 0 || h < 0 || w > 64 || h > 64) return false;
@@ -107,8 +104,7 @@ bool object_sound(PACKFILE *c, int type)
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -120,10 +116,11 @@ public:
     explicit OpenedFile(const std::string &path)
     {
         fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0) trouble_ = errno == ENOENT ? AssetTrouble::not_found
-                              : errno == EACCES || errno == EPERM ? AssetTrouble::permission_denied
-                              : errno == ENXIO || errno == EISDIR ? AssetTrouble::not_regular
-                                                                  : AssetTrouble::unreadable;
+        if (fd_ < 0)
+            trouble_ = errno == ENOENT                     ? AssetTrouble::not_found
+                       : errno == EACCES || errno == EPERM ? AssetTrouble::permission_denied
+                       : errno == ENXIO || errno == EISDIR ? AssetTrouble::not_regular
+                                                           : AssetTrouble::unreadable;
         struct stat st;
         if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
             trouble_ = AssetTrouble::not_regular;
@@ -133,7 +130,7 @@ public:
         if (fd_ < 0) return;
         size_ = st.st_size;
         name_ = "/proc/self/fd/" + std::to_string(fd_);
-        if (access(name_.c_str(), R_OK) != 0) name_ = path;   // no /proc: the path itself
+        if (access(name_.c_str(), R_OK) != 0) name_ = path;  // no /proc: the path itself
     }
     ~OpenedFile()
     {
@@ -143,7 +140,7 @@ public:
     OpenedFile &operator=(const OpenedFile &) = delete;
 
     bool ok() const { return fd_ >= 0; }
-    AssetTrouble trouble() const { return trouble_; }   // why it could not be opened
+    AssetTrouble trouble() const { return trouble_; }  // why it could not be opened
     long long size() const { return size_; }
     const char *name() const { return name_.c_str(); }
     // The first n bytes; false when the file is shorter.
@@ -166,7 +163,8 @@ public:
         AssetDigest sum;
         long long done = 0;
         while (done < size_) {
-            const size_t want = static_cast<size_t>(std::min<long long>(size_ - done, static_cast<long long>(piece.size())));
+            const size_t want =
+                static_cast<size_t>(std::min<long long>(size_ - done, static_cast<long long>(piece.size())));
             ssize_t got = pread(fd_, piece.data(), want, static_cast<off_t>(done));
             if (got <= 0) return false;
             sum.add(piece.data(), static_cast<size_t>(got));
@@ -190,7 +188,8 @@ uint32_t packfile_id(uint32_t magic, const char *password, bool new_format)
 {
     uint32_t mask = 0;
     if (password[0]) {
-        for (int i = 0; password[i]; i++) mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[i])) << ((i & 3) * 8);
+        for (int i = 0; password[i]; i++)
+            mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[i])) << ((i & 3) * 8);
         for (int i = 0, pos = 0; i < 4; i++) {
             mask ^= static_cast<uint32_t>(static_cast<unsigned char>(password[pos++])) << (24 - i * 8);
             if (!password[pos]) pos = 0;
@@ -218,15 +217,11 @@ bool header_is_current(const OpenedFile &file)
         }
         header = (header << 8) | static_cast<unsigned char>(raw[i] ^ key);
     }
-    return header == packfile_id(F_PACK_MAGIC, password, true) ||
-           header == packfile_id(F_NOPACK_MAGIC, password, true);
+    return header == packfile_id(F_PACK_MAGIC, password, true) || header == packfile_id(F_NOPACK_MAGIC, password, true);
 }
 
 // Whether what is read through f is unpacked on the way.
-bool is_compressed(const PACKFILE *f)
-{
-    return f->is_normal_packfile && (f->normal.flags & PACKFILE_FLAG_PACK);
-}
+bool is_compressed(const PACKFILE *f) { return f->is_normal_packfile && (f->normal.flags & PACKFILE_FLAG_PACK); }
 
 bool walk_objects(const OpenedFile &file);
 
@@ -264,7 +259,7 @@ bool walk_objects(const OpenedFile &file)
     for (long n = 0; ok && n < count; n++) {
         long type = pack_mgetl(f);
         while (ok && type == DAT_PROPERTY) {
-            pack_mgetl(f);   // the property's own type
+            pack_mgetl(f);  // the property's own type
             long size = pack_mgetl(f);
             ok = size >= 0 && size < 65536 && skip_bytes(f, size) && !pack_feof(f);
             type = pack_mgetl(f);
@@ -327,8 +322,8 @@ void *load_sample_at_once(PACKFILE *f, long)
         return nullptr;
     }
     s->data = std::malloc(bytes ? bytes : 1);
-    bool ok = s->data && pack_fread(s->data, static_cast<long>(bytes), f) == static_cast<long>(bytes) &&
-              !pack_ferror(f);
+    bool ok =
+        s->data && pack_fread(s->data, static_cast<long>(bytes), f) == static_cast<long>(bytes) && !pack_ferror(f);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     if (ok && s->bits != 8) {
         // 16-bit values are stored low byte first.
@@ -379,7 +374,7 @@ DATAFILE *load_assets(const std::string &path, AssetTrouble *trouble)
         return nullptr;
     }
     if (!is_built_file(file) && (why = walk_trouble(file)) != AssetTrouble::none) return nullptr;
-    register_datafile_object(DAT_SAMPLE, load_sample_at_once, nullptr);   // the library's clean-up stays
+    register_datafile_object(DAT_SAMPLE, load_sample_at_once, nullptr);  // the library's clean-up stays
     packfile_password(asset_password());
     DATAFILE *dat = load_datafile(file.name());
     if (dat && !assets_look_right(dat)) {

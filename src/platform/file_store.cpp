@@ -35,9 +35,9 @@ constexpr long MAX_FILE_BYTES = 1L << 20;
 /* ------------------------------------------------------------------ */
 
 struct MemFile {
-    const unsigned char *data = nullptr;   // reading
+    const unsigned char *data = nullptr;  // reading
     size_t size = 0, pos = 0;
-    std::vector<unsigned char> *out = nullptr;   // writing
+    std::vector<unsigned char> *out = nullptr;  // writing
 };
 
 int mem_fclose(void *) { return 0; }
@@ -104,8 +104,8 @@ int mem_feof(void *u)
 
 int mem_ferror(void *) { return 0; }
 
-PACKFILE_VTABLE mem_vtable = {mem_fclose, mem_getc, mem_ungetc, mem_fread, mem_putc,
-                              mem_fwrite, mem_fseek,  mem_feof,   mem_ferror};
+PACKFILE_VTABLE mem_vtable = {mem_fclose, mem_getc,  mem_ungetc, mem_fread, mem_putc,
+                              mem_fwrite, mem_fseek, mem_feof,   mem_ferror};
 
 /* ------------------------------------------------------------------ */
 /* Reading the store                                                   */
@@ -184,7 +184,7 @@ bool looks_like_store(const std::vector<unsigned char> &b)
     const uint32_t compression = le32(&b[30]);
     const uint32_t colours = le32(&b[46]);
     if (info_size != 40 || depth != 8 || compression != 0 || colours > 256) return false;
-    if (w < 1 || w > MAX_W || h < 1 || h > MAX_H) return false;   // also top-down pictures (h < 0)
+    if (w < 1 || w > MAX_W || h < 1 || h > MAX_H) return false;  // also top-down pictures (h < 0)
     const uint64_t row = (static_cast<uint64_t>(w) + 3) & ~static_cast<uint64_t>(3);
     if (offset < 54 || offset > b.size()) return false;
     return b.size() - offset >= row * static_cast<uint64_t>(h);
@@ -203,7 +203,7 @@ BITMAP *read_picture_file(const std::string &path, RGB *palette, FileRead &how, 
     if (!looks_like_store(bytes)) return nullptr;
     const int w = static_cast<int>(le32(&bytes[18])), h = static_cast<int>(le32(&bytes[22]));
 
-    packfile_password(nullptr);   // the store is a plain file
+    packfile_password(nullptr);  // the store is a plain file
     MemFile m;
     m.data = bytes.data();
     m.size = bytes.size();
@@ -295,15 +295,15 @@ std::vector<char> temp_template(const std::string &target)
 {
     std::vector<char> temp(target.begin(), target.end());
     temp.insert(temp.end(), TEMP_MARK, TEMP_MARK + TEMP_MARK_LEN);
-    temp.insert(temp.end(), TEMP_RANDOM, TEMP_RANDOM + sizeof TEMP_RANDOM);   // with its terminating zero
+    temp.insert(temp.end(), TEMP_RANDOM, TEMP_RANDOM + sizeof TEMP_RANDOM);  // with its terminating zero
     return temp;
 }
 
 bool is_leftover(int fd, time_t now)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime >= LEFTOVER_AGE_S &&
-           flock(fd, LOCK_EX | LOCK_NB) == 0;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+           now - st.st_mtime >= LEFTOVER_AGE_S && flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 void remove_leftovers(const std::string &folder, const std::string &base)
@@ -335,9 +335,8 @@ bool write_in_place(const std::string &target, const std::vector<unsigned char> 
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) errno = EINVAL;
-    if (ok && st.st_uid == geteuid()) fchmod(fd, mode);   // another player's file keeps its mode
-    ok = ok && write_all_at_start(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-         fsync(fd) == 0;
+    if (ok && st.st_uid == geteuid()) fchmod(fd, mode);  // another player's file keeps its mode
+    ok = ok && write_all_at_start(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
     err = errno;
     close(fd);
     return ok;
@@ -353,7 +352,7 @@ bool write_in_place(const std::string &target, const std::vector<unsigned char> 
 bool write_picture_file(const std::string &path, BITMAP *pic, const RGB *palette, std::string &why)
 {
     std::vector<unsigned char> bytes;
-    packfile_password(nullptr);   // the store is a plain file
+    packfile_password(nullptr);  // the store is a plain file
     MemFile m;
     m.out = &bytes;
     PACKFILE *f = pack_fopen_vtable(&mem_vtable, &m);
@@ -401,7 +400,7 @@ bool write_bytes(const std::string &path, const std::vector<unsigned char> &byte
         return false;
     }
     const std::string temp_path(temp.data());
-    flock(fd, LOCK_EX);   // a write in progress, not a leftover
+    flock(fd, LOCK_EX);  // a write in progress, not a leftover
 
     bool ok = fchmod(fd, mode) == 0 && write_all_at_start(fd, bytes) && fsync(fd) == 0;
     int err = errno;
@@ -448,8 +447,8 @@ WholeRead read_bytes(const std::string &path, std::vector<unsigned char> &bytes,
 namespace {
 
 struct Unsaved {
-    std::string path;              // the file this stands for
-    BITMAP *pic = nullptr;         // what should have been written
+    std::string path;       // the file this stands for
+    BITMAP *pic = nullptr;  // what should have been written
     PALETTE palette;
 };
 Unsaved unsaved;

@@ -178,10 +178,10 @@ Places find_places(const char *argv0)
     }
     const std::string mine = user_state_folder();
     if (mine.empty()) {
-        p.state = shipped;   // written if it can be; otherwise the run keeps it in memory
+        p.state = shipped;  // written if it can be; otherwise the run keeps it in memory
         return p;
     }
-    make_folders(mine);   // when it cannot be made, writing the state says so
+    make_folders(mine);  // when it cannot be made, writing the state says so
     p.state = join(mine, STATE_FILE);
     p.state_seed = shipped;
     return p;

@@ -43,7 +43,7 @@ constexpr int kBandGap = 8;
 InputLatch latch;
 std::mutex wake_lock;
 std::condition_variable wake_signal;
-unsigned long input_count = 0;      // under wake_lock
+unsigned long input_count = 0;  // under wake_lock
 
 void input_arrived()
 {
@@ -105,8 +105,8 @@ void sleep_until(Clock::time_point end)
 Clock::time_point sleep_paced(Clock::time_point start, Clock::duration length)
 {
     using Fine = std::chrono::duration<double, std::nano>;
-    Fine left = length;                 // of the game's own time
-    Clock::time_point at = start;       // the game's time is counted up to here
+    Fine left = length;            // of the game's own time
+    Clock::time_point at = start;  // the game's time is counted up to here
     int rate = fast_forward() ? kFastForward : 1;
     for (;;) {
         const auto now = Clock::now();
@@ -143,7 +143,7 @@ void paced_fade(const RGB *from, const RGB *to, int speed)
         if (c != last) {
             fade_interpolate(from, to, step, c, 0, PAL_SIZE - 1);
             set_palette_range(step, 0, PAL_SIZE - 1, FALSE);
-            scaled::sync();   // the enlarged picture through the new palette
+            scaled::sync();  // the enlarged picture through the new palette
             last = c;
         }
         sleep_until(Clock::now() + std::chrono::milliseconds(2));
@@ -189,8 +189,10 @@ void install_keyboard_quickly()
     const std::string kept = was ? was : "";
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     install_keyboard();
-    if (was) setenv("XCOMPOSEFILE", kept.c_str(), 1);
-    else unsetenv("XCOMPOSEFILE");
+    if (was)
+        setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
 }
 
 // The picture of the window the library shares with the X server lives in a
@@ -215,8 +217,10 @@ public:
         if (!was) return;
         kept_ = was;
         had_ = true;
-        if (kept_[0] == ':') setenv("DISPLAY", ("unix/" + kept_).c_str(), 1);
-        else if (kept_.compare(0, 5, "unix:") == 0) setenv("DISPLAY", ("unix/" + kept_.substr(4)).c_str(), 1);
+        if (kept_[0] == ':')
+            setenv("DISPLAY", ("unix/" + kept_).c_str(), 1);
+        else if (kept_.compare(0, 5, "unix:") == 0)
+            setenv("DISPLAY", ("unix/" + kept_.substr(4)).c_str(), 1);
     }
     ~NoSharedScreen()
     {
@@ -415,8 +419,10 @@ public:
     void pointer_unscare() override { unscare_mouse(); }
     void pointer_move(int x, int y) override
     {
-        if (scaled::active()) scaled::warp(x, y);
-        else position_mouse(x, y);
+        if (scaled::active())
+            scaled::warp(x, y);
+        else
+            position_mouse(x, y);
     }
 
     int mouse_buttons() override { return latch.button_held() ? 1 : 0; }
@@ -490,7 +496,7 @@ private:
         }
     }
 
-    Clock::time_point timeline_;    // where the last pause ended
+    Clock::time_point timeline_;  // where the last pause ended
     bool timeline_set_ = false;
     unsigned long input_seen_ = 0;  // input_count at the end of the last rest
 };
@@ -506,8 +512,7 @@ void install_backend(Backend *b) { current = b ? b : &allegro_one; }
 bool same_as_screen(BITMAP *canvas)
 {
     if (!screen || !canvas || canvas->w < 640 || canvas->h < 480) return false;
-    if (screen->w < 640 || screen->h < 480 || bitmap_color_depth(screen) != bitmap_color_depth(canvas))
-        return false;
+    if (screen->w < 640 || screen->h < 480 || bitmap_color_depth(screen) != bitmap_color_depth(canvas)) return false;
     const int bytes = 640 * ((bitmap_color_depth(canvas) + 7) / 8);
     bool same = true;
     acquire_bitmap(screen);

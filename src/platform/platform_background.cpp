@@ -30,16 +30,16 @@ namespace game {
 
 namespace {
 
-constexpr long kSoundBeatMs = 10;    // the sound drivers mix one fragment per call
-constexpr long kQuietBeatMs = 50;    // only the window system's handler
+constexpr long kSoundBeatMs = 10;  // the sound drivers mix one fragment per call
+constexpr long kQuietBeatMs = 50;  // only the window system's handler
 constexpr int kMaxHandlers = 16;
 
 bg_func handlers[kMaxHandlers];
 int handler_count = 0;
-pthread_mutex_t handlers_lock;      // held while the handlers run, and while "interrupts" are off
+pthread_mutex_t handlers_lock;  // held while the handlers run, and while "interrupts" are off
 int disabled_depth = 0;
 pthread_t worker;
-std::atomic<bool> running{false};   // read by the background thread
+std::atomic<bool> running{false};  // read by the background thread
 int wake_pipe[2] = {-1, -1};
 
 long long now_ms()
@@ -61,8 +61,7 @@ int window_system_fd()
 void drain_wake_pipe()
 {
     char scratch[64];
-    while (read(wake_pipe[0], scratch, sizeof scratch) > 0) {
-    }
+    while (read(wake_pipe[0], scratch, sizeof scratch) > 0) {}
 }
 
 void *background_loop(void *)
@@ -72,7 +71,7 @@ void *background_loop(void *)
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     long long beat = now_ms();
-    int broken_fd = -1;   // a connection that reported an error is not waited on again
+    int broken_fd = -1;  // a connection that reported an error is not waited on again
     while (running) {
         pthread_mutex_lock(&handlers_lock);
         const long period = handler_count > 1 ? kSoundBeatMs : kQuietBeatMs;
@@ -137,7 +136,7 @@ int background_register(bg_func f)
         result = 0;
     }
     pthread_mutex_unlock(&handlers_lock);
-    wake_background_thread();   // the beat may have changed
+    wake_background_thread();  // the beat may have changed
     return result;
 }
 

@@ -49,8 +49,8 @@ constexpr int kBandGap = 8;
 // How long the window system has to give the window the whole display.
 constexpr auto kFullscreenWait = std::chrono::milliseconds(1500);
 
-std::mutex lock;                      // the connection and everything below
-std::condition_variable resized;      // a new size of the window arrived
+std::mutex lock;                  // the connection and everything below
+std::condition_variable resized;  // a new size of the window arrived
 Display *dpy = nullptr;
 // Allegro's own two: the window the desktop manages, and the one inside it
 // that takes the keyboard.
@@ -59,7 +59,7 @@ Window frame = 0, picture = 0;
 Visual *visual = nullptr;
 GC gc = nullptr;
 Layout layout;
-bool full = false;                    // the window over the whole display
+bool full = false;  // the window over the whole display
 
 unsigned char shadow[kGameH][kGameW];  // the frame as sent
 const unsigned char *shadow_rows[kGameH];
@@ -71,17 +71,17 @@ bool lut_set = false;
 XImage *stage = nullptr;
 XShmSegmentInfo shm = {};
 bool stage_shm = false;
-size_t stage_bytes = 0;               // the shared staging memory's length
-bool stage_pending = false;          // the server may still be reading the staging image
+size_t stage_bytes = 0;      // the shared staging memory's length
+bool stage_pending = false;  // the server may still be reading the staging image
 std::vector<uint32_t> stage_plain;
 
 Cursor blank_cursor = 0, sprite_cursor = 0;
-const BITMAP *cursor_sprite = nullptr;   // what sprite_cursor was made of
+const BITMAP *cursor_sprite = nullptr;  // what sprite_cursor was made of
 int cursor_w = 0;
 PALETTE cursor_pal;
-int cursor_shown = -1;                 // 1 the sprite, 0 blank, -1 not set yet
+int cursor_shown = -1;  // 1 the sprite, 0 blank, -1 not set yet
 
-int buttons = 0;                       // held, as the game was told
+int buttons = 0;  // held, as the game was told
 
 // Allegro's own copy of its screen into its window's picture: nobody sees
 // that window while ours covers it, so the copy is skipped meanwhile.
@@ -101,8 +101,7 @@ std::vector<unsigned long> property(Window w, Atom name, Atom type)
     int format;
     unsigned long count, after;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(dpy, w, name, 0, 1024, False, type, &got_type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(dpy, w, name, 0, 1024, False, type, &got_type, &format, &count, &after, &data) == Success &&
         data) {
         if (format == 32) {
             auto items = reinterpret_cast<unsigned long *>(data);
@@ -417,8 +416,7 @@ void handle(XEvent &e)
         break;
     case MotionNotify:
         // Only the latest place of a run of moves matters.
-        while (XCheckTypedWindowEvent(dpy, frame, MotionNotify, &e)) {
-        }
+        while (XCheckTypedWindowEvent(dpy, frame, MotionNotify, &e)) {}
         nearest_game_point(e.xmotion.x, e.xmotion.y, gx, gy);
         tell_allegro(gx, gy, buttons);
         pointer_moved();
@@ -446,8 +444,7 @@ void handle(XEvent &e)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -471,8 +468,7 @@ void event_loop()
         poll(fds, 2, -1);
         if (fds[1].revents) {
             char scratch[16];
-            while (read(wake_pipe[0], scratch, sizeof scratch) > 0) {
-            }
+            while (read(wake_pipe[0], scratch, sizeof scratch) > 0) {}
         }
         if (!running) break;
         std::lock_guard<std::mutex> hold(lock);
@@ -552,8 +548,8 @@ bool start()
     frame = XCreateWindow(dpy, inner, 0, 0, kGameW, kGameH, 0, CopyFromParent, InputOutput, visual,
                           CWBackPixel | CWEventMask, &attrs);
     attrs.event_mask = ExposureMask;
-    picture = XCreateWindow(dpy, frame, 0, 0, kGameW, kGameH, 0, CopyFromParent, InputOutput, visual, CWEventMask,
-                            &attrs);
+    picture =
+        XCreateWindow(dpy, frame, 0, 0, kGameW, kGameH, 0, CopyFromParent, InputOutput, visual, CWEventMask, &attrs);
     gc = XCreateGC(dpy, picture, 0, nullptr);
     static char nothing[1] = {0};
     Pixmap empty = XCreateBitmapFromData(dpy, frame, nothing, 1, 1);

@@ -49,7 +49,7 @@ constexpr int kFaults[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
 // watching thread, read by every thread.
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
-bool ignored[NSIG];            // endings ignored when the game started (nohup, a background job)
+bool ignored[NSIG];  // endings ignored when the game started (nohup, a background job)
 timer_t grace_timer;
 bool grace_timer_made = false;
 
@@ -125,7 +125,7 @@ sigset_t endings_set()
 // The endings while the library starts.  start_lock orders the watcher's
 // taking of a signal against the end of the start-up.
 std::mutex start_lock;
-bool started_up = false;          // under start_lock
+bool started_up = false;  // under start_lock
 bool start_watched = false;
 std::chrono::steady_clock::time_point start_grace_end;
 
@@ -137,7 +137,7 @@ void watch_start_up()
 {
     sigset_t all;
     sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);   // no other signal's handler runs here
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);  // no other signal's handler runs here
     const sigset_t set = endings_set();
     const timespec slice = {0, 20 * 1000000L};
     for (;;) {
@@ -146,7 +146,7 @@ void watch_start_up()
         if (got > 0 && !ignored[got]) {
             if (started_up) {
                 hold.unlock();
-                kill(getpid(), got);   // unblocked now: on_ending takes it
+                kill(getpid(), got);  // unblocked now: on_ending takes it
                 return;
             }
             if (caught != 0) {
@@ -185,7 +185,7 @@ void hold_end_signals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     if (!start_watched) {
         start_watched = true;
-        std::thread(watch_start_up).detach();   // (it inherits the endings held)
+        std::thread(watch_start_up).detach();  // (it inherits the endings held)
     }
 }
 
@@ -199,8 +199,10 @@ void catch_end_signals()
         set_handler(SIGALRM, on_grace_over);
     }
     for (int sig : kEndings) {
-        if (ignored[sig]) set_handler(sig, SIG_IGN);
-        else set_handler(sig, on_ending);
+        if (ignored[sig])
+            set_handler(sig, SIG_IGN);
+        else
+            set_handler(sig, on_ending);
     }
     for (int sig : kFaults) set_handler(sig, SIG_DFL);
     {
@@ -219,7 +221,7 @@ int end_signal() { return caught; }
 void end_if_signalled()
 {
     if (caught == 0) return;
-    allegro_exit();   // done already unless the game left by another way
+    allegro_exit();  // done already unless the game left by another way
     end_now(caught);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 ScaleSetting setting;
 
-constexpr int kMaxWhole = 32;   // beyond any display there is
+constexpr int kMaxWhole = 32;  // beyond any display there is
 
 // share/256 of a and the rest of b, channel by channel.
 uint32_t blend(uint32_t a, uint32_t b, int share)
@@ -77,8 +77,9 @@ void take_scale_setting(int &argc, char **argv)
 {
     auto take = [](const char *from, const std::string &value) {
         if (!parse_scale(value, setting))
-            std::fprintf(stderr, "quorv: %s \"%s\" is no scale (a whole number from 1 to %d, or \"fill\"); "
-                                 "the largest whole number that fits is used\n",
+            std::fprintf(stderr,
+                         "quorv: %s \"%s\" is no scale (a whole number from 1 to %d, or \"fill\"); "
+                         "the largest whole number that fits is used\n",
                          from, value.c_str(), kMaxWhole);
     };
     setting = ScaleSetting{};
@@ -89,8 +90,10 @@ void take_scale_setting(int &argc, char **argv)
         if (std::strncmp(arg, "--scale=", 8) == 0) {
             take("--scale", arg + 8);
         } else if (std::strcmp(arg, "--scale") == 0) {
-            if (n + 1 < argc) take("--scale", argv[++n]);
-            else take("--scale", "");
+            if (n + 1 < argc)
+                take("--scale", argv[++n]);
+            else
+                take("--scale", "");
         } else {
             argv[kept++] = argv[n];
         }
@@ -154,12 +157,12 @@ Taps tap(int size, int game_size, int out)
 {
     const long first = static_cast<long>(out) * game_size / size;
     if ((out + 1L) * game_size <= (first + 1) * size) return {static_cast<int>(first), 256};
-    const long inside = (first + 1) * size - static_cast<long>(out) * game_size;   // in 1/game_size of a pixel
+    const long inside = (first + 1) * size - static_cast<long>(out) * game_size;  // in 1/game_size of a pixel
     return {static_cast<int>(first), static_cast<int>((inside * 256 + game_size / 2) / game_size)};
 }
 
-void enlarge(const Layout &l, const unsigned char *const *rows, const uint32_t lut[256], int x0, int y0, int x1,
-             int y1, uint32_t *dst, int stride)
+void enlarge(const Layout &l, const unsigned char *const *rows, const uint32_t lut[256], int x0, int y0, int x1, int y1,
+             uint32_t *dst, int stride)
 {
     if (x1 <= x0 || y1 <= y0) return;
     std::vector<Taps> across;
@@ -169,7 +172,7 @@ void enlarge(const Layout &l, const unsigned char *const *rows, const uint32_t l
     }
     const int width = x1 - x0;
     std::vector<uint32_t> lower;
-    int done_row = -1;          // the game row dst's last row holds, whole rows only
+    int done_row = -1;  // the game row dst's last row holds, whole rows only
     uint32_t *last = nullptr;
     for (int y = y0; y < y1; y++, dst += stride) {
         const Taps down = l.whole > 0 ? Taps{y / l.whole, 256} : tap(l.h, kGameH, y);

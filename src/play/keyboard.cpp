@@ -54,7 +54,7 @@ int boom()
 {
     if (quitting()) return 0;
     hide_pointer();
-    present(buffer);   // the picked key shows blank
+    present(buffer);  // the picked key shows blank
     grab();
     play(asset::POP_SOUND);
     pointer_scare();
@@ -80,7 +80,7 @@ void pick_key(int key)
         popx[frame] = K.pop_x + pop_dx[frame];
         popy[frame] = pop_y[K.row][frame];
     }
-    mm = hidd[K.hidd];   // anser looks for this colour on the board
+    mm = hidd[K.hidd];  // anser looks for this colour on the board
     d = K.tile;
     i = 0;
     r[K.flag] = K.flag;
@@ -177,7 +177,7 @@ void keyboard_hover()
         for (const Key &key : keys)
             if (hidd[key.hidd] == mm) draw(buffer, key.hover, key.hover_x, key.hover_y);
 
-    blank_used_keys();   // a used key under the pointer is covered again
+    blank_used_keys();  // a used key under the pointer is covered again
 }
 
 }  // namespace game

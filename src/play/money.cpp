@@ -14,12 +14,15 @@ namespace game {
 
 namespace {
 
-constexpr int POT_BOX[6] = {444, 408, 546, 428, 449, 412};   // box corners, text origin
+constexpr int POT_BOX[6] = {444, 408, 546, 428, 449, 412};  // box corners, text origin
 constexpr int BANK_X1 = 26, BANK_X2 = 128, BANK_TX = 30;
 
-constexpr int DIALOG = asset::WIN_DIALOG, DIALOG_X = asset::WIN_DIALOG_X, DIALOG_Y = asset::WIN_DIALOG_Y, DIALOG_W = asset::WIN_DIALOG_W, DIALOG_H = asset::WIN_DIALOG_H;
-constexpr int DIALOG_MAP = asset::WIN_DIALOG_MAP, DIALOG_MAP_X = asset::WIN_DIALOG_MAP_X, DIALOG_MAP_Y = asset::WIN_DIALOG_MAP_Y;
-constexpr int BANNER = asset::WINNER_BANNERS, BANNER_X = asset::WINNER_BANNERS_X, BANNER_Y = asset::WINNER_BANNERS_Y;   // the banner of seat n is 167 + n - 1
+constexpr int DIALOG = asset::WIN_DIALOG, DIALOG_X = asset::WIN_DIALOG_X, DIALOG_Y = asset::WIN_DIALOG_Y,
+              DIALOG_W = asset::WIN_DIALOG_W, DIALOG_H = asset::WIN_DIALOG_H;
+constexpr int DIALOG_MAP = asset::WIN_DIALOG_MAP, DIALOG_MAP_X = asset::WIN_DIALOG_MAP_X,
+              DIALOG_MAP_Y = asset::WIN_DIALOG_MAP_Y;
+constexpr int BANNER = asset::WINNER_BANNERS, BANNER_X = asset::WINNER_BANNERS_X,
+              BANNER_Y = asset::WINNER_BANNERS_Y;  // the banner of seat n is 167 + n - 1
 
 // Label paint seeds: one per shape of the continue and the new-game labels.
 constexpr int CONTINUE_SEEDS[][2] = {{260, 225}, {237, 245}};

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int PANEL_X = asset::SEAT_PANELS_X;
 constexpr int ARROW = asset::SEAT_ARROW, ARROW_X = asset::SEAT_ARROW_X;
-constexpr int ARROW_COLUMN = asset::ARROW_COLUMN, ARROW_COLUMN_X = asset::ARROW_COLUMN_X, ARROW_COLUMN_Y = asset::ARROW_COLUMN_Y;
+constexpr int ARROW_COLUMN = asset::ARROW_COLUMN, ARROW_COLUMN_X = asset::ARROW_COLUMN_X,
+              ARROW_COLUMN_Y = asset::ARROW_COLUMN_Y;
 constexpr int MARKER = asset::COMPUTER_MARKER, MARKER_X = asset::COMPUTER_MARKER_X;
 constexpr int END_OF_TURN = asset::END_OF_TURN_PANEL;
 
@@ -32,7 +33,7 @@ int player()
     // A miss or an end-of-turn stop passes the turn, once: both are consumed below.
     if (p == 1 || g2 != 0) {
         g1++;
-        if (g1 >= t1) g1 = 1;   // past the last seat (t1 is seats + 1): back to the first
+        if (g1 >= t1) g1 = 1;  // past the last seat (t1 is seats + 1): back to the first
     }
     if (s2 != 4 && s1 != 4) {
         agen();

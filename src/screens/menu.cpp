@@ -13,18 +13,21 @@ namespace game {
 namespace {
 
 constexpr int SPIN_SOUND = asset::SPIN_SOUND, GAME_MUSIC = asset::GAME_MUSIC;
-constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X, EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
+constexpr int EMPTY_STRIP = asset::ARROW_STRIP, EMPTY_STRIP_X = asset::ARROW_STRIP_X,
+              EMPTY_STRIP_Y = asset::ARROW_STRIP_Y;
 constexpr int CLOSE_BLACK_MS = 500;
 
 // The menu's entries: the key colour of each in its hit map.
-constexpr int VOICE_ON = 17, VOICE_OFF = 18, QUIT = 19, SKILL_LEFT = 20, SKILL_MIDDLE = 21, SKILL_RIGHT = 22,
-              HELP = 23, NEW_GAME = 24, BACK = 25;
-constexpr int LABEL_PAINT = 24;   // the current settings' labels are painted in hidd24
+constexpr int VOICE_ON = 17, VOICE_OFF = 18, QUIT = 19, SKILL_LEFT = 20, SKILL_MIDDLE = 21, SKILL_RIGHT = 22, HELP = 23,
+              NEW_GAME = 24, BACK = 25;
+constexpr int LABEL_PAINT = 24;  // the current settings' labels are painted in hidd24
 
 // The help page over the menu: the title screen's help, 3 left and 71 down.
-constexpr int HELP_PANEL = asset::HELP_PANEL, HELP_PANEL_X = asset::HELP_PANEL_MENU_X, HELP_PANEL_Y = asset::HELP_PANEL_MENU_Y;
+constexpr int HELP_PANEL = asset::HELP_PANEL, HELP_PANEL_X = asset::HELP_PANEL_MENU_X,
+              HELP_PANEL_Y = asset::HELP_PANEL_MENU_Y;
 constexpr int HELP_MAP = asset::HELP_MAP, HELP_MAP_X = asset::HELP_MAP_MENU_X, HELP_MAP_Y = asset::HELP_MAP_MENU_Y;
-constexpr int HELP_PAGE = asset::HELP_PAGES, HELP_PAGE_X = asset::HELP_PAGES_MENU_X, HELP_PAGE_Y = asset::HELP_PAGES_MENU_Y, HELP_TOPICS = asset::HELP_PAGES_COUNT;
+constexpr int HELP_PAGE = asset::HELP_PAGES, HELP_PAGE_X = asset::HELP_PAGES_MENU_X,
+              HELP_PAGE_Y = asset::HELP_PAGES_MENU_Y, HELP_TOPICS = asset::HELP_PAGES_COUNT;
 constexpr int HELP_OPEN_MS = 2000;
 
 void present_menu()
@@ -36,8 +39,7 @@ void present_menu()
 
 void paint(const MenuLabel &label)
 {
-    for (int s = 0; s < label.count; s++)
-        floodfill(bmpyyyy, label.seeds[s][0], label.seeds[s][1], hidd[LABEL_PAINT]);
+    for (int s = 0; s < label.count; s++) floodfill(bmpyyyy, label.seeds[s][0], label.seeds[s][1], hidd[LABEL_PAINT]);
 }
 
 // The panel with the entry under the pointer read into mm, and the labels of
@@ -140,7 +142,7 @@ int instructions2()
         if (yhyh6 == 1 || rstrt == 1) return 0;
         for (;;) {
             hide_pointer();
-            if (mouse_held()) break;   // any press closes the help
+            if (mouse_held()) break;  // any press closes the help
             if (esc_held()) break;
             if (yhyh6 == 1 || rstrt == 1) return 0;
             hit_test(bmpyyyy, -1, HELP_MAP, HELP_MAP_X, HELP_MAP_Y);

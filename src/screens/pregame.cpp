@@ -95,7 +95,8 @@ int winorfull()
                 sound_stop(kClick);
                 break;
             }
-            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_WINDOW_X, asset::TWO_CHOICE_MAP_WINDOW_Y);
+            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_WINDOW_X,
+                     asset::TWO_CHOICE_MAP_WINDOW_Y);
             draw(buffer, asset::BACKDROP, asset::BACKDROP_X, asset::BACKDROP_Y);
             draw(buffer, asset::WINDOW_HEADING, asset::WINDOW_HEADING_X, asset::WINDOW_HEADING_Y);
             if (press) {

@@ -40,10 +40,10 @@ bool press_start()
    row of buttons 48 pixels apart; the option under the pointer lights. */
 
 struct RowOption {
-    int colour;   // key colour of the button in the hit map
-    int value;    // what the choice stores
-    int lit;      // lit picture (masked)
-    int x;        // its place; all at y 310
+    int colour;  // key colour of the button in the hit map
+    int value;   // what the choice stores
+    int lit;     // lit picture (masked)
+    int x;       // its place; all at y 310
 };
 
 const RowOption kSeatOptions[] = {
@@ -101,8 +101,10 @@ int modey()
             hit_test(buffer, 0, asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_MODE_X, asset::TWO_CHOICE_MAP_MODE_Y);
             pictures();
             int chosen = 0;
-            if (mm == hidd[2]) chosen = 1;
-            else if (mm == hidd[3]) chosen = 2;
+            if (mm == hidd[2])
+                chosen = 1;
+            else if (mm == hidd[3])
+                chosen = 2;
             if (chosen) {
                 play(kClick);
                 mod = chosen;
@@ -111,7 +113,8 @@ int modey()
             }
         } else {
             if (!hover_start()) return 0;
-            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_MODE_X, asset::TWO_CHOICE_MAP_MODE_Y);
+            hit_test(buffer, hidd[43], asset::TWO_CHOICE_MAP, asset::TWO_CHOICE_MAP_MODE_X,
+                     asset::TWO_CHOICE_MAP_MODE_Y);
             pictures();
             if (mm == hidd[2]) draw(buffer, asset::MODE_1_LIT, asset::MODE_1_LIT_X, asset::MODE_1_LIT_Y);
             if (mm == hidd[3]) draw(buffer, asset::MODE_2_LIT, asset::MODE_2_LIT_X, asset::MODE_2_LIT_Y);

@@ -12,11 +12,12 @@ int main()
     std::printf("{\n  \"keys\": [\n");
     for (int n = 0; n < 26; n++) {
         const Key &k = keys[n];
-        std::printf("    {\"letter\": \"%c\", \"row\": %d, \"flag\": %d, \"hidd\": %d, \"seed\": [%d, %d], "
-                    "\"blank\": [%d, %d, %d, %d], \"hover\": %d, \"hover_at\": [%d, %d], \"tile\": %d, "
-                    "\"pop_x\": %d, \"draw\": %d}%s\n",
-                    k.letter, k.row, k.flag, k.hidd, k.seed_x, k.seed_y, k.x1, k.y1, k.x2, k.y2, k.hover,
-                    k.hover_x, k.hover_y, k.tile, k.pop_x, k.draw, n < 25 ? "," : "");
+        std::printf(
+            "    {\"letter\": \"%c\", \"row\": %d, \"flag\": %d, \"hidd\": %d, \"seed\": [%d, %d], "
+            "\"blank\": [%d, %d, %d, %d], \"hover\": %d, \"hover_at\": [%d, %d], \"tile\": %d, "
+            "\"pop_x\": %d, \"draw\": %d}%s\n",
+            k.letter, k.row, k.flag, k.hidd, k.seed_x, k.seed_y, k.x1, k.y1, k.x2, k.y2, k.hover, k.hover_x, k.hover_y,
+            k.tile, k.pop_x, k.draw, n < 25 ? "," : "");
     }
     std::printf("  ],\n  \"pop_frames\": [0");
     for (int f = 1; f <= 8; f++) std::printf(", %d", pop_frame[f]);
