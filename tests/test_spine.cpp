@@ -215,6 +215,15 @@ TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
         std::function<void(Turn &, bool f1)> script;
         int mode = 1, computers = 0;
     };
+    // The drawn advances of the nth spin set to land on 4, as the other
+    // cases stop there: a stop drawn at random may land where no call
+    // follows before the Escape (the reveal on 1 runs for 12 s).
+    auto spin_stops_on_4 = [](Turn &t, int spin) {
+        t.drv.when([&t, spin] { return t.drv.count_played(71) == spin; }, [](drv::Input &) {
+            const int n = ((4 - e) % 21 + 21) % 21;   // advances still to make
+            e2 = e3 + (n ? n : 21);
+        }, "the spin drawn to stop on 4");
+    };
     // F1 down for 100 ms once the spin sound has started for the nth time.
     auto f1_in_spin = [](Turn &t, bool f1, int spin) {
         t.drv.when([&t, spin] { return t.drv.count_played(71) == spin; },
@@ -259,20 +268,16 @@ TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
              t.drv.escape_after(3000);
          }},
         {"during a computer's spin", ANY,   // seat 2's, after seat 1's miss
-         [f1_in_spin](Turn &t, bool f1) {
+         [spin_stops_on_4, f1_in_spin](Turn &t, bool f1) {
              t.stop_on(4);
              t.click('Z', 100);
+             spin_stops_on_4(t, 2);
              f1_in_spin(t, f1, 2);
              t.drv.escape_after(15000);
          }, 1, 1},
         {"during an automatic spin in mode 2", ANY,
-         [f1_in_spin](Turn &t, bool f1) {
-             // The drawn advances set to land on 4, as the other cases stop
-             // there: a stop drawn at random may land where no call follows.
-             t.drv.when([&t] { return t.drv.count_played(71) == 1; }, [](drv::Input &) {
-                 const int n = ((4 - e) % 21 + 21) % 21;   // advances still to make
-                 e2 = e3 + (n ? n : 21);
-             }, "the spin drawn to stop on 4");
+         [spin_stops_on_4, f1_in_spin](Turn &t, bool f1) {
+             spin_stops_on_4(t, 1);
              f1_in_spin(t, f1, 1);
              t.drv.when([] { return i == 1; }, [](drv::Input &) {}, "the stop");
              t.click('Z', 3000);
@@ -285,6 +290,7 @@ TEST(F1, HeldWhereverTheGameLooksSilencesTheNextCall)
             drv::Driver drv;
             drv::GameDir gd;
             drv::walk_to_game(drv, c.mode, 2, c.computers, 60000);
+            drv::seed_game(drv, 1);   // the computer's letter the same on every run
             Turn turn{drv};
             c.script(turn, f1);
             std::string exe = gd.exe();

@@ -38,14 +38,17 @@ bool used(const Key &key) { return r[key.flag] == key.flag; }
 // computer's think, pop, sparkle, spin and the passes between.  Every pick
 // comes with a spin of its own (no more pops than stops), and no key shows
 // lit while the computer's seat plays.  The menu button still opens the
-// menu during the computer's spin.
+// menu during the computer's spin.  The computer's turn has to go on past
+// its first pick for the clicks to fall in it, so the run is seeded: from
+// seed 1 the computer hits three times and is spinning again when the run
+// ends (from about one seed in ten it misses its first letter, and the
+// clicks meet only the human's bar).
 TEST(Turns, ClicksDuringAComputersTurnPickNothing)
 {
     drv::Driver drv;
     drv::GameDir gd;
     drv::walk_to_game(drv, 1, 2, 1, 60000);
-    // one random sequence, so that the computer's turns and stops are the same every run
-    drv.when([&] { return drv.count_played(74) > 0; }, [](drv::Input &) { std::srand(5); }, "seed");
+    drv::seed_game(drv, 1);
     int stops = 0, pops = 0, double_picks = 0, lit_while_computer = 0, computer_presents = 0;
     drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
         if (ev.stop) return;
@@ -93,7 +96,7 @@ TEST(Turns, ClicksDuringAComputersTurnPickNothing)
     drv.on_present_hook = nullptr;
 
     EXPECT_GT(computer_presents, 100);   // the clicks did fall in computer turns
-    EXPECT_GE(stops, 3);
+    EXPECT_GE(stops, 3) << "the computer's turn ended at its first pick: seed the run for a longer one";
     EXPECT_EQ(double_picks, 0) << pops << " pops after " << stops << " stops";
     EXPECT_EQ(lit_while_computer, 0);
     EXPECT_TRUE(menu_seen);
@@ -154,7 +157,7 @@ TEST(Turns, TheHiddenPointersKeyIsNotTheComputersPick)
         drv.on_sound_hook = [&](const drv::SoundEvent &ev) {
             if (!ev.stop && ev.asset == 154 && g1 == 2) computer_pops++;
         };
-        drv.when([&] { return drv.count_played(74) > 0; }, [seed](drv::Input &) { std::srand(seed); }, "seed");
+        drv::seed_game(drv, seed);
         drv.when([&] { return drv.count_played(71) > 0 && e == 8; },
                  [](drv::Input &in) { in.x = STOP_AT_X, in.y = STOP_AT_Y, in.buttons = 1; }, "stop on 2000");
         drv.when([] { return i == 1; }, [](drv::Input &in) { in.buttons = 0; }, "stopped");

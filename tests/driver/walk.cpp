@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "walk.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -184,6 +185,12 @@ void walk_to_game(Driver &drv, int mode, int seats, int computers, int target)
     click_when_showing(drv, Screen::window_choice, 163, 378);  // the window button
     click_when_showing(drv, Screen::title, 104, 410);          // play
     walk_setup(drv, mode, seats, computers, target);
+}
+
+void seed_game(Driver &drv, unsigned seed)
+{
+    drv.when([&drv] { return drv.count_played(game::asset::GAME_MUSIC) > 0; },
+             [seed](Input &) { std::srand(seed); }, "the game's random sequence from seed " + std::to_string(seed));
 }
 
 }  // namespace drv

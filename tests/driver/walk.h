@@ -69,6 +69,14 @@ void walk_to_game(Driver &drv, int mode, int seats, int computers, int target_co
 // The four set-up screens only: for a new game, which starts at the mode screen.
 void walk_setup(Driver &drv, int mode, int seats, int computers, int target_colour_or_value);
 
+// The game seeds its random sequence from the clock as it starts, so where a
+// computer's or an automatic spin stops, what a computer seat picks and what
+// a feature pays change from run to run.  This step starts the sequence
+// again from `seed` once the first game's music has started, before the
+// first draw: the run is then the same every time.  Add it right after the
+// walk, ahead of any step that waits for something later in the game.
+void seed_game(Driver &drv, unsigned seed);
+
 }  // namespace drv
 
 #endif
