@@ -133,10 +133,10 @@ TEST_F(AssetsTest, PicturesFitWhereTheyAreDrawn)
     // The keyboard, its solved panel and every pop frame inside the keyboard snapshot.
     EXPECT_TRUE(inside({53, 25, 332}, 18, 320, 335, 150));
     EXPECT_TRUE(inside({151, 25, 332}, 18, 320, 335, 150));
-    for (const Key &key : keys)
+    for (const Key &letter_key : keys)
         for (int frame = 1; frame <= 8; frame++)
-            EXPECT_TRUE(inside({pop_frame[frame], key.pop_x + pop_dx[frame], pop_y[key.row][frame]}, 18, 320, 335, 150))
-                << key.letter << " frame " << frame;
+            EXPECT_TRUE(inside({pop_frame[frame], letter_key.pop_x + pop_dx[frame], pop_y[letter_key.row][frame]}, 18, 320, 335, 150))
+                << letter_key.letter << " frame " << frame;
     // The bandit scene inside the area it saves.
     EXPECT_TRUE(inside({175, 265, 18}, 160, 13, 466, 299));
     EXPECT_TRUE(inside({176, 361, 73}, 160, 13, 466, 299));
@@ -152,18 +152,18 @@ TEST_F(AssetsTest, PicturesFitWhereTheyAreDrawn)
 // or not, and leaves no piece of it beside the rectangle.
 TEST_F(AssetsTest, EveryKeyCapLiesInsideItsBlankRectangle)
 {
-    for (const Key &key : keys) {
+    for (const Key &letter_key : keys) {
         int outside = 0, inside = 0;
-        BITMAP *lit = pic(key.hover);
+        BITMAP *lit = pic(letter_key.hover);
         for (int y = 0; y < lit->h; y++)
             for (int x = 0; x < lit->w; x++) {
-                const int sx = key.hover_x + x, sy = key.hover_y + y;
+                const int sx = letter_key.hover_x + x, sy = letter_key.hover_y + y;
                 if (getpixel(lit, x, y) == getpixel(pic(53), sx - 25, sy - 332)) continue;
-                const bool in = key.x1 <= sx && sx <= key.x2 && key.y1 <= sy && sy <= key.y2;
+                const bool in = letter_key.x1 <= sx && sx <= letter_key.x2 && letter_key.y1 <= sy && sy <= letter_key.y2;
                 (in ? inside : outside)++;
             }
-        EXPECT_EQ(outside, 0) << key.letter;
-        EXPECT_GT(inside, 0) << key.letter;
+        EXPECT_EQ(outside, 0) << letter_key.letter;
+        EXPECT_GT(inside, 0) << letter_key.letter;
     }
 }
 
@@ -187,9 +187,9 @@ TEST_F(AssetsTest, HitMapsAnswerWhereTheirButtonsAre)
     };
     std::vector<Probe> keyboard;
     std::set<int> letters;
-    for (const Key &key : keys) {
-        keyboard.push_back({key.seed_x, key.seed_y, key.hidd});
-        letters.insert(key.hidd);
+    for (const Key &letter_key : keys) {
+        keyboard.push_back({letter_key.seed_x, letter_key.seed_y, letter_key.hidd});
+        letters.insert(letter_key.hidd);
     }
     const std::vector<Row> rows = {
         {"window choice", 188, 66, 333, {centre(214, 66, 333, 2), centre(216, 379, 333, 3), {320, 378, 43}}, {2, 3}},

@@ -225,8 +225,8 @@ TEST_F(ComputerTest, EachDrawRangeOpensAtItsFirstDraw)
     for (const Range &rg : ranges) {
         const char newest = draw_map[rg.range - 1];
         std::string others;
-        for (const Key &key : keys)
-            if (key.letter != newest) others += key.letter;
+        for (const Key &letter_key : keys)
+            if (letter_key.letter != newest) others += letter_key.letter;
         int seeds = 0;
         for (unsigned seed = 1; seeds < 3; seed++) {
             std::srand(seed);
@@ -445,9 +445,9 @@ TEST_F(ComputerTest, TheHitMapShowsOpenKeysOnly)
 {
     puzzle(1, "AMZ");
     computer_hitmap();
-    for (const Key &key : keys) {
-        SCOPED_TRACE(std::string(1, key.letter));
-        EXPECT_EQ(getpixel(bmp, key.seed_x, key.seed_y), is_used(key.letter) ? hidd[43] : hidd[key.hidd]);
+    for (const Key &letter_key : keys) {
+        SCOPED_TRACE(std::string(1, letter_key.letter));
+        EXPECT_EQ(getpixel(bmp, letter_key.seed_x, letter_key.seed_y), is_used(letter_key.letter) ? hidd[43] : hidd[letter_key.hidd]);
     }
     EXPECT_EQ(getpixel(bmp, 10, 10), hidd[43]);
     EXPECT_EQ(getpixel(bmp, 583, 254), hidd[43]);   // the stop button is not in it

@@ -176,8 +176,8 @@ bool drawn_feature(int pos) { return pos == 6 || pos == 10 || pos == 11 || pos =
 // miss or a lost turn, which announcer clip each turn gets) and compares them
 // with what the game shows and plays.
 struct Referee {
-    Referee(drv::Driver &d, int seat_count, int computer_count, int game_mode, int target_amount, unsigned seed)
-        : drv(d), seats(seat_count), computers(computer_count), mode(game_mode), target(target_amount), seed(seed)
+    Referee(drv::Driver &d, int seat_count, int computer_count, int game_mode, int target_amount, unsigned first_seed)
+        : drv(d), seats(seat_count), computers(computer_count), mode(game_mode), target(target_amount), seed(first_seed)
     {
     }
     drv::Driver &drv;

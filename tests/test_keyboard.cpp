@@ -66,23 +66,23 @@ int keyboard_differs(char lit, const std::string &used)
 TEST_F(KeyboardTest, EachKeyIsPickedByItsFirstPressOnly)
 {
     for (int n = 0; n < 26; n++) {
-        const Key &key = keys[n];
-        SCOPED_TRACE(std::string(1, key.letter));
+        const Key &letter_key = keys[n];
+        SCOPED_TRACE(std::string(1, letter_key.letter));
         const int pops = drv.count_played(154);
-        point(key.seed_x, key.seed_y, 1);
+        point(letter_key.seed_x, letter_key.seed_y, 1);
         keyboard_press();
-        EXPECT_EQ(r[key.flag], key.flag);
+        EXPECT_EQ(r[letter_key.flag], letter_key.flag);
         EXPECT_EQ(used_count(), n + 1);
         EXPECT_EQ(drv.count_played(154), pops + 1);
-        EXPECT_EQ(d, key.tile);
+        EXPECT_EQ(d, letter_key.tile);
         EXPECT_EQ(i, 0);
-        EXPECT_EQ(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
+        EXPECT_EQ(pix::not_colour(buffer, letter_key.x1, letter_key.y1, letter_key.x2, letter_key.y2, hidd[43]), 0);
 
         keyboard_press();   // the same key again
-        EXPECT_EQ(getpixel(bmp, key.seed_x, key.seed_y), 0);
+        EXPECT_EQ(getpixel(bmp, letter_key.seed_x, letter_key.seed_y), 0);
         EXPECT_EQ(used_count(), n + 1);
         EXPECT_EQ(drv.count_played(154), pops + 1);
-        EXPECT_EQ(pix::not_colour(buffer, key.x1, key.y1, key.x2, key.y2, hidd[43]), 0);
+        EXPECT_EQ(pix::not_colour(buffer, letter_key.x1, letter_key.y1, letter_key.x2, letter_key.y2, hidd[43]), 0);
         // the keys not yet picked still answer in their colours
         for (int later = n + 1; later < 26; later++)
             EXPECT_EQ(getpixel(bmp, keys[later].seed_x, keys[later].seed_y), hidd[keys[later].hidd]);

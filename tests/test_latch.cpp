@@ -226,7 +226,7 @@ TEST(InputLatch, EscapeAndF1TappedInsideARestAreSeen)
 TEST(InputLatch, ATapInsideAFixedPauseIsNotTakenAfterIt)
 {
     using Check = std::function<bool(drv::Driver &)>;
-    enum Aim { STOP_BUTTON, BOARD, MENU, KEY_Q };
+    enum Aim { STOP_BUTTON, BOARD, MENU_BUTTON_AIM, KEY_Q };
     struct Case {
         const char *name;
         int mode;                 // 0: the solved screen on its own, no game
@@ -256,7 +256,7 @@ TEST(InputLatch, ATapInsideAFixedPauseIsNotTakenAfterIt)
          [](drv::Driver &) { return !pix::shows(screen, 150, 159, 128); }, false},
         {"human spin's lead-in, STOP held past its end", 1, 0, lead_in, STOP_BUTTON, 2500,
          [=](drv::Driver &d) { return running(d) || stopped(d); }, stopped, true},
-        {"automatic spin's lead-in (mode 2), a tap on the menu button", 2, 0, lead_in, MENU, 60,
+        {"automatic spin's lead-in (mode 2), a tap on the menu button", 2, 0, lead_in, MENU_BUTTON_AIM, 60,
          [&](drv::Driver &d) { return running(d) || stopped(d) || menu_seen; }, [&](drv::Driver &) { return menu_seen; }, false},
         {"end-of-turn panel, a tap on STOP", 1, 17,
          [](drv::Driver &d) { return i == 1 && d.waits.back() == 400 && d.count_played(155) == 0; }, STOP_BUTTON, 60,
@@ -284,7 +284,7 @@ TEST(InputLatch, ATapInsideAFixedPauseIsNotTakenAfterIt)
             switch (c.aim) {
             case STOP_BUTTON: in.x = STOP_AT_X, in.y = STOP_AT_Y; break;
             case BOARD: in.x = 330, in.y = 230; break;
-            case MENU: drv::centre_of(MENU_MAP, 2, MENU_MAP_X, MENU_MAP_Y, in.x, in.y); break;
+            case MENU_BUTTON_AIM: drv::centre_of(MENU_MAP, 2, MENU_MAP_X, MENU_MAP_Y, in.x, in.y); break;
             case KEY_Q: in.x = keys['Q' - 'A'].seed_x, in.y = keys['Q' - 'A'].seed_y; break;
             }
             in.buttons = 1;

@@ -413,7 +413,7 @@ TEST(MenuSkill, AChangeTakesEffectAtTheComputersNextPick)
     // as its first draw: the letter it picked, or '-'.
     auto pick = [&](std::function<bool()> first) {
         std::string before;
-        for (const Key &key : keys) before += r[key.flag] == key.flag ? key.letter : '.';
+        for (const Key &letter_key : keys) before += r[letter_key.flag] == letter_key.flag ? letter_key.letter : '.';
         for (unsigned s = 1;; s++) {
             std::srand(s);
             if (first()) {

@@ -212,8 +212,8 @@ TEST_F(SeatsTest, APickKeepsOrPassesTheTurn)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(1, c.letter));
         drv.sounds.clear();
-        const Key &key = keys[c.letter - 'A'];
-        drv.in = {key.seed_x, key.seed_y, 1, {}};
+        const Key &letter_key = keys[c.letter - 'A'];
+        drv.in = {letter_key.seed_x, letter_key.seed_y, 1, {}};
         i = 1;   // the seat's spin has stopped: its pick is due
         keyboard_press();
         EXPECT_EQ(g1, c.want_g1);

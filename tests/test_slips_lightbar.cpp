@@ -61,8 +61,8 @@ TEST(SlipsScan, TheScanExaminesEveryKeyFromAToZAndWraps)
     for (int step = 0; step < 28; step++) {
         doit();
         int letter = '?';
-        for (const Key &key : keys)
-            if (hidd[key.hidd] == mm) letter = key.letter;
+        for (const Key &letter_key : keys)
+            if (hidd[letter_key.hidd] == mm) letter = letter_key.letter;
         seen += static_cast<char>(letter);
     }
     EXPECT_EQ(seen, "ABCDEFGHIJKLMNOPQRSTUVWXYZAB");

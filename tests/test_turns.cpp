@@ -58,8 +58,8 @@ TEST(Turns, ClicksDuringAComputersTurnPickNothing)
     drv.on_present_hook = [&] {
         if (g1 != 2 || pops == 0) return;
         computer_presents++;
-        for (const Key &key : keys)
-            if (!used(key) && pix::shows(screen, key.hover, key.hover_x, key.hover_y)) lit_while_computer++;
+        for (const Key &letter_key : keys)
+            if (!used(letter_key) && pix::shows(screen, letter_key.hover, letter_key.hover_x, letter_key.hover_y)) lit_while_computer++;
     };
     drv.when([&] { return drv.count_played(71) > 0 && e == 8; },
              [](drv::Input &in) { in.x = STOP_AT_X, in.y = STOP_AT_Y, in.buttons = 1; }, "stop on 2000");
@@ -85,8 +85,8 @@ TEST(Turns, ClicksDuringAComputersTurnPickNothing)
     for (int n = 0; n < 625; n++) {
         drv.after(n == 0 ? 3000 : 20, [&](drv::Input &in) {
             for (int tries = 0; tries < 26 && used(keys[next % 26]); tries++) next++;
-            const Key &key = keys[next++ % 26];
-            in.x = key.seed_x, in.y = key.seed_y, in.buttons = 1;
+            const Key &letter_key = keys[next++ % 26];
+            in.x = letter_key.seed_x, in.y = letter_key.seed_y, in.buttons = 1;
         }, "click a free key");
         drv.release(60);
     }

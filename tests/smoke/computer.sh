@@ -26,6 +26,7 @@ clicked=""                      # letters the script clicked
 seen_on_human_turns=""          # keys blank while the human had the turn
 misses="ZQXJVWYFGHIMPU"         # letters the first puzzle (slot 1) does not have
 found=""
+last_seat=0
 deadline=$((SECONDS + 150))
 while [ $SECONDS -lt $deadline ] && [ -z "$found" ]; do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$SMOKE_OUT/game.log")"
@@ -34,13 +35,18 @@ while [ $SECONDS -lt $deadline ] && [ -z "$found" ]; do
     b=$(shot computer-b)
     read -r seat blank <<<"$(look "$b")"
     [ "$blank" = "-" ] && blank=""
-    if [ "$seat" = 2 ]; then
+    # A key gone blank on the computer's turn, seen then or, when the turn
+    # came back at once after a miss, at the first look after it (the
+    # human's bar runs until the script stops it, so nothing of the human's
+    # can have turned a key over in between).
+    if [ "$seat" = 2 ] || [ "$last_seat" = 2 ]; then
         for ((n = 0; n < ${#blank}; n++)); do
             letter=${blank:n:1}
             case "$clicked$seen_on_human_turns" in *"$letter"*) ;; *) found=$letter ;; esac
         done
-        continue
     fi
+    last_seat=$seat
+    [ -z "$found" ] || break
     [ "$seat" = 1 ] || continue
     seen_on_human_turns="$seen_on_human_turns$blank"
     # the human's spin: stop the bar once it runs, then click a missing letter
