@@ -20,8 +20,9 @@ Verdicts:
   caught            a test failed on what it checks (an assertion, or a
                     soak referee's check)
   not counted       something failed, but only by the driver's stall limit,
-                    a time limit, a crash of the test program or the soak's
-                    heap figure: nothing checked what the fault changes
+                    a time limit, the test program's watchdog (a hang the
+                    driver cannot see), a crash of the test program or the
+                    soak's heap figure: nothing checked what the fault changes
   survived          every test passed
   no longer applies the text is not in the file exactly once (the code
                     moved): never counted as caught
@@ -248,7 +249,11 @@ class Copy:
         status, out = run([os.path.join(self.build, "tests", "quorv_tests"), "--gtest_color=no"],
                           self.dir, self.timeout, os.path.join(self.logs, tag + ".tests.log"))
         results, running = gtest_results(out)
-        if status == "timeout":
+        hang = re.search(r"watchdog: (\S+) ran", out)
+        if hang:
+            results[hang.group(1)] = (True, "hang: the test program's watchdog ended it")
+            results["(quorv_tests)"] = (True, "hang in " + hang.group(1))
+        elif status == "timeout":
             results["(quorv_tests)"] = (True, "timeout" + (f" in {running}" if running else ""))
         elif status != 0 and status != 1:
             results["(quorv_tests)"] = (True, f"crash (status {status})" + (f" in {running}" if running else ""))
