@@ -232,7 +232,14 @@ class Copy:
                 os.remove(dst)
             shutil.copyfile(src, dst)
             shutil.copymode(src, dst)
-        if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
+        # A build folder copied from elsewhere still builds the tree it was
+        # configured for: the faults would go where nothing builds them.
+        cache = os.path.join(self.build, "CMakeCache.txt")
+        if os.path.exists(cache):
+            home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", open(cache, errors="replace").read(), re.M)
+            if not home or os.path.realpath(home.group(1)) != os.path.realpath(self.dir):
+                shutil.rmtree(self.build)
+        if not os.path.exists(cache):
             status, out = run(["cmake", "-S", ".", "-B", "build", "-G", "Ninja", "-DQUORV_TESTS=ON",
                                "-DCMAKE_BUILD_TYPE=" + os.environ.get("QUORV_FAULTS_BUILD_TYPE", "")],
                               self.dir, 600, os.path.join(self.logs, "configure.log"))
