@@ -12,6 +12,9 @@
 // 360 in a sanitized build; the slowest test takes some 6 s alone).
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +41,13 @@ class Watchdog : public testing::EmptyTestEventListener {
 public:
     explicit Watchdog(double limit) : limit_(limit)
     {
+        // The thread takes no signal: one sent to the process (as the
+        // signal tests send them) goes to the thread the test runs in.
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before);
         std::thread([this] { watch(); }).detach();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
 
     void OnTestStart(const testing::TestInfo &info) override
