@@ -52,8 +52,11 @@ int notsmarta()
 {
     if (!opening()) return 0;
     if (quitting()) return 0;
-    // Every key and the value 0 alike; a used key reads blank and is drawn again.
+    // Every key and the value 0 alike; a used key reads blank and is drawn
+    // again.  Escape is looked at on every draw, as the other methods do: a
+    // draw that can never name an open key must not hold the game for ever.
     do {
+        if (quitting()) return 0;
         x7 = std::rand() % 27;
         read_draw();
     } while (mm == hidd[43]);

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: MIT
 """Planted faults: does any test see each one?
 
-    tests/faults/plant.py [-j N] [--list FILE] [--only NAME,...] [--keep DIR]
-                          [--timeout S] [--work DIR]
+    tests/faults/plant.py [-j N] [--list FILE] [--only NAME,...]
+                          [--timeout S] [--work DIR] [--check [--tree DIR]]
 
 Each fault of the list (tests/faults/faults.txt) is a small slip in one
-source file: an exact text and what it becomes.  The faults are planted one
+source file: a text and what it becomes.  The text is matched token by
+token with white space folded (a run of spaces, tabs or new lines in the
+file, or none, wherever the text's tokens meet), so a reformat of the code
+leaves the list working; exactly the matched span is replaced.  The faults are planted one
 at a time, each in a private copy of the source tree (N copies side by side,
 default 4; each keeps its build folder, so a fault costs an incremental
 build).  For every fault the copy is rebuilt, the headless tests
@@ -17,8 +20,9 @@ Verdicts:
   caught            a test failed on what it checks (an assertion, or a
                     soak referee's check)
   not counted       something failed, but only by the driver's stall limit,
-                    a time limit, a crash of the test program or the soak's
-                    heap figure: nothing checked what the fault changes
+                    a time limit, the test program's watchdog (a hang the
+                    driver cannot see), a crash of the test program or the
+                    soak's heap figure: nothing checked what the fault changes
   survived          every test passed
   no longer applies the text is not in the file exactly once (the code
                     moved): never counted as caught
@@ -89,6 +93,35 @@ def read_list(path):
     if dup:
         sys.exit(f"{path}: faults named twice: {', '.join(sorted(dup))}")
     return faults
+
+
+# A token of a fault's text: a string or character literal, a word (a name or
+# a number), or any other single character.  Matching goes token by token and
+# folds white space, so a fault survives a reformat of the code.
+TOKEN = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|\w+|\S')
+
+
+def pattern(find):
+    """A regex matching find with white space folded: any run of spaces, tabs
+    and new lines in the file, or none where two tokens of find sit side by
+    side; two words apart in find need some white space between them."""
+    parts, last, end = [], None, 0
+    for m in TOKEN.finditer(find):
+        tok = m.group(0)
+        if last is not None:
+            spaced = m.start() > end
+            parts.append(r"\s+" if spaced and re.match(r"\w", tok) and re.search(r"\w$", last) else r"\s*")
+        parts.append(re.escape(tok))
+        last, end = tok, m.end()
+    # a word must not match the end or start of a longer word in the file
+    head = r"(?<!\w)" if re.match(r"\w", find.lstrip()) else ""
+    tail = r"(?!\w)" if re.search(r"\w$", find.rstrip()) else ""
+    return re.compile(head + "".join(parts) + tail)
+
+
+def locate(text, find):
+    """The spans of text that match find, white space folded."""
+    return [m.span() for m in pattern(find).finditer(text)]
 
 
 def default_signals():
@@ -176,6 +209,17 @@ class Copy:
 
     def make(self, files):
         os.makedirs(self.dir, exist_ok=True)
+        # A kept copy may hold files the checkout no longer has (a folder
+        # moved): they go, or a fault could be planted in a dead file.
+        wanted = set(files)
+        for parent, dirs, names in os.walk(self.dir):
+            rel = os.path.relpath(parent, self.dir)
+            if rel == "." and "build" in dirs:
+                dirs.remove("build")
+            for name in names:
+                path = os.path.join(parent, name)
+                if os.path.relpath(path, self.dir) not in wanted:
+                    os.remove(path)
         # Only what differs is copied, as a new file: a copy kept from an
         # earlier run may hold a file put back after its last build, and
         # the checkout's older time stamp would hide the change from Ninja.
@@ -188,7 +232,14 @@ class Copy:
                 os.remove(dst)
             shutil.copyfile(src, dst)
             shutil.copymode(src, dst)
-        if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
+        # A build folder copied from elsewhere still builds the tree it was
+        # configured for: the faults would go where nothing builds them.
+        cache = os.path.join(self.build, "CMakeCache.txt")
+        if os.path.exists(cache):
+            home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", open(cache, errors="replace").read(), re.M)
+            if not home or os.path.realpath(home.group(1)) != os.path.realpath(self.dir):
+                shutil.rmtree(self.build)
+        if not os.path.exists(cache):
             status, out = run(["cmake", "-S", ".", "-B", "build", "-G", "Ninja", "-DQUORV_TESTS=ON",
                                "-DCMAKE_BUILD_TYPE=" + os.environ.get("QUORV_FAULTS_BUILD_TYPE", "")],
                               self.dir, 600, os.path.join(self.logs, "configure.log"))
@@ -205,7 +256,11 @@ class Copy:
         status, out = run([os.path.join(self.build, "tests", "quorv_tests"), "--gtest_color=no"],
                           self.dir, self.timeout, os.path.join(self.logs, tag + ".tests.log"))
         results, running = gtest_results(out)
-        if status == "timeout":
+        hang = re.search(r"watchdog: (\S+) ran", out)
+        if hang:
+            results[hang.group(1)] = (True, "hang: the test program's watchdog ended it")
+            results["(quorv_tests)"] = (True, "hang in " + hang.group(1))
+        elif status == "timeout":
             results["(quorv_tests)"] = (True, "timeout" + (f" in {running}" if running else ""))
         elif status != 0 and status != 1:
             results["(quorv_tests)"] = (True, f"crash (status {status})" + (f" in {running}" if running else ""))
@@ -233,6 +288,23 @@ def counts_as_caught(how):
     return how.startswith("assertion") or how.startswith("referee")
 
 
+def check(faults, tree):
+    """Says of every fault whether its text is found exactly once in tree."""
+    stale = 0
+    for f in faults:
+        path = os.path.join(tree, f.file)
+        if not os.path.isfile(path):
+            why = "no file " + f.file
+        else:
+            found = len(locate(open(path, encoding="utf-8").read(), f.find))
+            why = "" if found == 1 else f"the text is found {found} times in {f.file}"
+        if why:
+            stale += 1
+            print(f"{'no longer applies':17} {f.name:32} {why}")
+    print(f"faults: {len(faults) - stale} of {len(faults)} apply to {tree}")
+    return 1 if stale else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("-j", type=int, default=4, help="faults planted side by side, each in its own copy")
@@ -241,6 +313,9 @@ def main():
     ap.add_argument("--timeout", type=int, default=180, help="seconds for each run of the headless tests "
                     "(they take some 25 s alone; the soak gets half as long)")
     ap.add_argument("--work", default="", help="folder for the copies (kept and reused when given)")
+    ap.add_argument("--check", action="store_true", help="only say which faults still apply to the "
+                    "checkout (found exactly once), building nothing")
+    ap.add_argument("--tree", default=TOP, help="with --check: the tree to look in (default the checkout)")
     args = ap.parse_args()
 
     faults = read_list(args.list)
@@ -250,6 +325,8 @@ def main():
         missing = wanted - {f.name for f in faults}
         if missing:
             sys.exit("no such fault: " + ", ".join(sorted(missing)))
+    if args.check:
+        return check(faults, args.tree)
     files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "-z"], cwd=TOP,
                            capture_output=True, check=True).stdout.decode().split("\0")
     files = [f for f in files if f and os.path.isfile(os.path.join(TOP, f))]
@@ -298,13 +375,14 @@ def main():
         if not os.path.isfile(path):
             return ("no longer applies", "no file " + fault.file, [])
         original = open(path, encoding="utf-8").read()
-        found = original.count(fault.find)
-        if found != 1:
-            return ("no longer applies", f"the text is found {found} times", [])
+        spans = locate(original, fault.find)
+        if len(spans) != 1:
+            return ("no longer applies", f"the text is found {len(spans)} times", [])
+        start, end = spans[0]
         tag = fault.name
         try:
             with open(path, "w", encoding="utf-8") as out:
-                out.write(original.replace(fault.find, fault.into))
+                out.write(original[:start] + fault.into + original[end:])
             status, out = c.build_tests(os.path.join(c.logs, tag + ".build.log"))
             if status != 0:
                 return ("does not build", out.strip().splitlines()[-1][:160] if out.strip() else "", [])
