@@ -27,6 +27,7 @@ seen_on_human_turns=""          # keys blank while the human had the turn
 misses="ZQXJVWYFGHIMPU"         # letters the first puzzle (slot 1) does not have
 found=""
 last_seat=0
+pending=""                      # the letter clicked, until its key goes blank
 deadline=$((SECONDS + 150))
 while [ $SECONDS -lt $deadline ] && [ -z "$found" ]; do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$SMOKE_OUT/game.log")"
@@ -63,8 +64,21 @@ while [ $SECONDS -lt $deadline ] && [ -z "$found" ]; do
             click_at "$x" "$y"
             move_to 400 300
             clicked="$clicked$letter"
+            pending=$letter
             sleep 1
         fi
+    elif [ -n "$pending" ]; then
+        # A click while the stop's sign or panel showed is let go when it
+        # ends: the letter is clicked again until the pick takes it.
+        case "$blank" in
+        *"$pending"*) pending="" ;;
+        *)
+            read -r x y <<<"$(key_point "$pending")"
+            click_at "$x" "$y"
+            move_to 400 300
+            sleep 1
+            ;;
+        esac
     fi
 done
 [ -n "$clicked" ] || fail "the human's turn never came to a letter pick"
