@@ -95,8 +95,14 @@ xdotool keyup Tab
 [ -n "$picked_at" ] || fail "the computer's turn never ended"
 took=$(python3 -c "print(round($picked_at - $turn_at, 2))")
 echo "with Tab held $what came $took s after the computer's turn showed"
-python3 -c "import sys; sys.exit(0 if $took < 3.8 else 1)" ||
-    fail "Tab held: $what took $took s (at least 4.6 s at the normal pace)"
+# At the normal pace its letter comes at least 4.6 s after the turn shows
+# (lead-in, stop and think), the turn back after a lost turn at least 6.9 s
+# (lead-in, stop and the panel); Tab held is a quarter of that, and the
+# limits leave room for a loaded machine's slow screenshots.
+limit=3.8 least=4.6
+[ "$what" = "its letter" ] || { limit=5.0 least=6.9; }
+python3 -c "import sys; sys.exit(0 if $took < $limit else 1)" ||
+    fail "Tab held: $what took $took s (at least $least s at the normal pace)"
 
 hold_key Escape 3.5
 wait_game_exit 10
