@@ -37,58 +37,63 @@ double limit_s()
 #endif
 }
 
+// What the thread watches.  It lives to the end of the process (the
+// listener is deleted at exit, while the thread may still be looking).
+struct Watched {
+    double limit = 0;
+    std::mutex mutex;
+    std::string name;
+    Clock::time_point started;
+    bool running = false;
+};
+Watched *const watched = new Watched;
+
+void watch(Watched *w)
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::lock_guard<std::mutex> hold(w->mutex);
+        if (!w->running) continue;
+        const double spent = std::chrono::duration<double>(Clock::now() - w->started).count();
+        if (spent <= w->limit) continue;
+        std::fprintf(stdout,
+                     "\nwatchdog: %s ran %.0f s of real time without ending (the limit is %.0f s): a hang "
+                     "the headless driver cannot end, a loop of the game that never calls the platform\n"
+                     "[  FAILED  ] %s (hang)\n",
+                     w->name.c_str(), spent, w->limit, w->name.c_str());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+}
+
 class Watchdog : public testing::EmptyTestEventListener {
 public:
-    explicit Watchdog(double limit) : limit_(limit)
+    explicit Watchdog(double limit)
     {
+        watched->limit = limit;
         // The thread takes no signal: one sent to the process (as the
         // signal tests send them) goes to the thread the test runs in.
         sigset_t all, before;
         sigfillset(&all);
         pthread_sigmask(SIG_BLOCK, &all, &before);
-        std::thread([this] { watch(); }).detach();
+        std::thread(watch, watched).detach();
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
 
     void OnTestStart(const testing::TestInfo &info) override
     {
-        std::lock_guard<std::mutex> hold(mutex_);
-        name_ = std::string(info.test_suite_name()) + "." + info.name();
-        started_ = Clock::now();
-        running_ = true;
+        std::lock_guard<std::mutex> hold(watched->mutex);
+        watched->name = std::string(info.test_suite_name()) + "." + info.name();
+        watched->started = Clock::now();
+        watched->running = true;
     }
 
     void OnTestEnd(const testing::TestInfo &) override
     {
-        std::lock_guard<std::mutex> hold(mutex_);
-        running_ = false;
+        std::lock_guard<std::mutex> hold(watched->mutex);
+        watched->running = false;
     }
-
-private:
-    void watch()
-    {
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::lock_guard<std::mutex> hold(mutex_);
-            if (!running_) continue;
-            const double spent = std::chrono::duration<double>(Clock::now() - started_).count();
-            if (spent <= limit_) continue;
-            std::fprintf(stdout,
-                         "\nwatchdog: %s ran %.0f s of real time without ending (the limit is %.0f s): a hang "
-                         "the headless driver cannot end, a loop of the game that never calls the platform\n"
-                         "[  FAILED  ] %s (hang)\n",
-                         name_.c_str(), spent, limit_, name_.c_str());
-            std::fflush(stdout);
-            std::fflush(stderr);
-            std::_Exit(3);
-        }
-    }
-
-    const double limit_;
-    std::mutex mutex_;
-    std::string name_;
-    Clock::time_point started_;
-    bool running_ = false;
 };
 
 // Installed before the tests run, whichever main starts them.
