@@ -14,6 +14,7 @@
 // is valid whenever the process ends.
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ const char kLostMessage[] = "quorv: the connection to the display was lost; the 
 int on_connection_lost(Display *)
 {
     // Only what is safe on any thread at any moment: one write, then the end.
+    // The game has two connections (Allegro's and the enlarged picture's),
+    // so two threads can meet the loss at once: the first says it and ends
+    // the process, the other waits for that end.
+    static std::atomic<bool> told{false};
+    if (told.exchange(true))
+        for (;;) pause();
     ssize_t written = write(STDERR_FILENO, kLostMessage, sizeof kLostMessage - 1);
     (void)written;
     _exit(kDisplayLostStatus);
